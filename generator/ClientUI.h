@@ -1,0 +1,79 @@
+// Progress display, cancel flag and error log through which a generation run reports
+// to whatever window runs it. The engine knows the window only through the three small
+// interfaces below; the front end implements them and lends them before each run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A progress bar with Min, Max and Position. Implementations keep Position within
+// [Min, Max]: a position set beyond either end is held at that end, also when a new
+// range is set later. A Max below Min (or a Min above Max) is refused by throwing
+// std::out_of_range, leaving the bar unchanged.
+class IProgressBar {
+public:
+    virtual ~IProgressBar() = default;
+    virtual std::int32_t Min() const = 0;
+    virtual std::int32_t Max() const = 0;
+    virtual std::int32_t Position() const = 0;
+    virtual void SetMin(std::int32_t Value) = 0;
+    virtual void SetMax(std::int32_t Value) = 0;
+    virtual void SetPosition(std::int32_t Value) = 0;
+};
+
+// A control that shows one status text.
+class IProgressLabel {
+public:
+    virtual ~IProgressLabel() = default;
+    virtual void SetText(const std::string& Text) = 0;
+};
+
+// The application object: processes every pending window message of the program's
+// thread and returns when none is left.
+class IHostApp {
+public:
+    virtual ~IHostApp() = default;
+    virtual void ProcessMessages() = 0;
+};
+
+// The plain bar with exactly the behaviour above; the engine's tests use it, and any
+// window adapter must behave the same.
+class CProgressBarModel : public IProgressBar {
+public:
+    std::int32_t Min() const override { return FMin; }
+    std::int32_t Max() const override { return FMax; }
+    std::int32_t Position() const override { return FPosition; }
+    void SetMin(std::int32_t Value) override;
+    void SetMax(std::int32_t Value) override;
+    void SetPosition(std::int32_t Value) override;
+
+private:
+    std::int32_t FMin = 0;
+    std::int32_t FMax = 100;
+    std::int32_t FPosition = 0;
+};
+
+// Borrowed, never owned; unset (nullptr) until the front end lends them. The progress
+// display is attached when both ProgressBar and ProgressLabel are set.
+extern IProgressBar* ProgressBar;
+extern IProgressLabel* ProgressLabel;
+extern IHostApp* HostApp;
+
+// Set by the front end's Cancel button, polled by the run at its checkpoints.
+extern bool Cancelled;
+
+// Lets HostApp process the pending messages; nothing when HostApp is unset.
+void PumpMessages();
+
+// The five display operations. Each changes bar and text only when the display is
+// attached, then always calls PumpMessages.
+void SetProgress(std::int32_t Max, const std::string& Text); // Max; text
+void InitProgress(std::int32_t Max); // Position 0, Min 0, Max; "Initializing..."
+void UpdateProgress(std::int32_t Position, const std::string& Text);
+void ShowStatus(const std::string& Text);
+void StepProgress(); // Position + 1; "Processing: <Position>/<Max>"
+
+// The error log: every message is followed by one carriage return (byte 13).
+void ClearErrors();
+void AddError(const std::string& Msg);
+std::string GetErrorLog();
