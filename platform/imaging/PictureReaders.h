@@ -1,0 +1,62 @@
+// The picture readers, each delivering a header and then the rows, top to bottom, to a sink.
+// TPicture gathers the rows into a TDibGraphic; the thumbnail maker can resample them as they
+// arrive instead, with the same result.
+#pragma once
+
+#include "DibGraphic.h"
+#include "ImagingErrors.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a reader knows before the first row: the picture as TDibGraphic will carry it.
+struct TPictureInfo {
+    int Width = 0;
+    int Height = 0;
+    TPixelFormat PixelFormat = TPixelFormat::pfTrueColor;
+    std::vector<TPaletteEntry> Palette;
+    int XDpi = ScreenDpi;
+    int YDpi = ScreenDpi;
+};
+
+// Receives one picture. Rows arrive in order 0 .. Height-1, each in TDibGraphic's row layout
+// for the format. A false result stops the reader, which then fails. The functions must not
+// throw (a reader may be inside a C library that cannot unwind).
+class TPictureSink {
+public:
+    virtual ~TPictureSink() = default;
+    virtual bool Start(const TPictureInfo& info) noexcept = 0;
+    virtual bool Row(int y, const std::uint8_t* pixels) noexcept = 0;
+};
+
+// Each reader decodes `size` bytes; it throws EInvalidGraphic (with the library's message)
+// when the data is damaged, declares a size the data cannot hold or more than
+// MaxPicturePixels(), or when the sink refuses. The sink has seen every row on success.
+void ReadBmp(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
+void ReadJpeg(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
+void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
+
+// The reader for a lower-cased extension ("bmp", "jpg", "jpeg", "png"), or nullptr.
+using TPictureReader = void (*)(const std::uint8_t*, std::size_t, TPictureSink&);
+TPictureReader FindPictureReader(const std::string& fileName);
+
+// The bytes of a picture file, mapped into memory for as long as the object lives.
+// Throws EInvalidGraphic("Cannot open file <name>") when it cannot be opened or read.
+class TPictureFile {
+public:
+    explicit TPictureFile(const std::string& fileName);
+    ~TPictureFile();
+    TPictureFile(const TPictureFile&) = delete;
+    TPictureFile& operator=(const TPictureFile&) = delete;
+
+    const std::uint8_t* Data() const { return FData; }
+    std::size_t Size() const { return FSize; }
+
+private:
+    const std::uint8_t* FData = nullptr;
+    std::size_t FSize = 0;
+    bool FMapped = false;
+    std::vector<std::uint8_t> FCopy; // files that cannot be mapped
+};

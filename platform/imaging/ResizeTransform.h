@@ -1,0 +1,55 @@
+// Resampling of a picture to an exact size through a filter of the filter table.
+#pragma once
+
+#include "DibGraphic.h"
+#include "PictureReaders.h"
+
+#include <cstdint>
+#include <memory>
+
+// The filter table, by index: 0 triangle (support 1), 1 Hermite (1), 2 bell (1.5),
+// 3 B-spline (2), 4 Lanczos-3 (3), 5 Mitchell (2).
+constexpr int ResizeFilterCount = 6;
+constexpr int LanczosFilter = 4;
+double ResizeFilterWeight(int filter, double x);
+double ResizeFilterSupport(int filter);
+
+class TRowResampler;
+
+// Separable resampling from the whole picture to exactly TargetWidth x TargetHeight, keeping
+// the source's pixel format, palette and resolution: grey and palette results are mapped to
+// the nearest palette colour (smallest squared distance, lowest index on ties). Interpolate
+// off samples the nearest pixel instead of filtering.
+//
+// The same result comes either from ApplyOnDest or from a reader streaming into the transform
+// (it is a TPictureSink): rows are resampled as they arrive, so the full-size picture never
+// needs to be held.
+class TResizeTransform : public TPictureSink {
+public:
+    TResizeTransform();
+    ~TResizeTransform() override;
+
+    int TargetWidth = 0;
+    int TargetHeight = 0;
+    bool Interpolate = true;
+    int Filter = LanczosFilter;
+
+    // Resamples src into dst. Throws EInvalidGraphic when a target side is below 2, the
+    // source is empty or the filter index is outside the table; dst is then unchanged.
+    void ApplyOnDest(const TDibGraphic& src, TDibGraphic& dst);
+
+    // Streaming: Start checks as ApplyOnDest does (false when refused), Row takes the source
+    // rows in order, Finish hands the result over after the last row.
+    bool Start(const TPictureInfo& info) noexcept override;
+    bool Row(int y, const std::uint8_t* pixels) noexcept override;
+    void Finish(TDibGraphic& dst);
+
+private:
+    void Begin(const TPictureInfo& info);
+
+    std::unique_ptr<TRowResampler> FResampler;
+    TPictureInfo FInfo;
+    int FChannels = 0;
+    int FRowsSeen = 0;
+    std::unique_ptr<std::uint8_t[]> FExpanded; // palette row expanded to samples
+};
