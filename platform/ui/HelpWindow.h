@@ -1,0 +1,42 @@
+// The help viewer of both programs: one window per process that shows a topic of a help
+// file in our HTML format (HelpFile.h). The application object's help jumps end here.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QTextBrowser;
+class QUrl;
+
+class THelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpWindow(QWidget* parent = nullptr);
+
+    // The process's one help window, created on first use (top-level, not modal; closing
+    // it frees it, and the next request makes a new one).
+    static THelpWindow& Instance();
+
+    // Show a topic by identifier ("STEP_1", "ADVANCED_SETTINGS" ...) or by context number.
+    // The file is read afresh on every request. The window is shown and raised either way;
+    // when the file cannot be read or holds no such topic it says so and the result is false.
+    bool ShowTopic(const std::string& helpFile, const std::string& topicId);
+    bool ShowContext(const std::string& helpFile, int context);
+
+    // What the window shows: the topic's identifier ("" while a problem is reported) and the
+    // plain text of the page.
+    std::string CurrentTopicId() const { return FCurrentTopicId; }
+    QString CurrentText() const;
+
+private:
+    void LinkClicked(const QUrl& url);
+    void ShowProblem(const QString& text);
+
+    QTextBrowser* FBrowser;
+    std::string FHelpFile;
+    std::string FCurrentTopicId;
+};
+
+// THelpWindow::Instance().ShowTopic / ShowContext.
+bool ShowHelpTopic(const std::string& helpFile, const std::string& topicId);
+bool ShowHelpContext(const std::string& helpFile, int context);
