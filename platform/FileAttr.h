@@ -1,0 +1,12 @@
+// Attribute bits of a stat result (internal to the platform layer).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+// The attribute bits of an entry named Name (bare name) with the status St.
+std::int32_t AttrFromStat(const std::string& name, const struct stat& st);
+// Status of Path, following links; a dangling link reports the link itself.
+bool StatEntry(const std::string& path, struct stat& st);

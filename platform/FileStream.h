@@ -1,0 +1,57 @@
+// An open file, closed when the object is destroyed. Opening and writing errors raise
+// the class library's exceptions (Exceptions.h). The read-only emulation of
+// FileSystem.h applies: a read-only file cannot be opened for writing or created anew.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TFileStream {
+public:
+    enum class Mode {
+        OpenRead,      // existing file, reading only
+        OpenWrite,     // existing file, writing, content kept
+        OpenReadWrite, // existing file, reading and writing, content kept
+        Create,        // new or emptied file, reading and writing
+        CreateNew,     // new file only; fails when the name exists
+    };
+
+    // Opens FileName; raises EFOpenError (open modes) or EFCreateError (create modes)
+    // with FileName as given.
+    TFileStream(const std::string& fileName, Mode mode);
+    ~TFileStream();
+    TFileStream(TFileStream&& other) noexcept;
+    TFileStream& operator=(TFileStream&& other) noexcept;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    // Reads up to Count bytes; the number read, 0 at the end or when the read fails.
+    std::size_t Read(void* buffer, std::size_t count);
+    // Reads exactly Count bytes or raises EReadError.
+    void ReadBuffer(void* buffer, std::size_t count);
+    // The rest of the file from the current position.
+    std::string ReadRest();
+    // Writes up to Count bytes; the number written, fewer when the write fails.
+    std::size_t Write(const void* buffer, std::size_t count);
+    // Writes all of Count bytes or raises EWriteError ("Stream write error").
+    void WriteBuffer(const void* buffer, std::size_t count);
+    // WriteBuffer of a text.
+    void WriteText(std::string_view text);
+    // Size of the file in bytes.
+    std::int64_t Size() const;
+    // Moves to an absolute position; the new position.
+    std::int64_t Seek(std::int64_t position);
+    // Forces the written data to the disk; raises EWriteError when that fails.
+    void Flush();
+    // Closes the file; raises EWriteError when the system reports a failure. Calling it
+    // again does nothing.
+    void Close();
+    // The name the stream was opened with.
+    const std::string& FileName() const { return FFileName; }
+
+private:
+    std::string FFileName;
+    int FHandle = -1;
+};

@@ -1,0 +1,87 @@
+#include "TextUtils.h"
+
+#include <langinfo.h>
+
+#include "DosDateTime.h"
+#include "Utf8.h"
+
+namespace {
+
+// The process-wide short date format, like the class library's global.
+std::string& DateFormatValue() {
+    static std::string format = "%m/%d/%Y";
+    return format;
+}
+
+} // namespace
+
+std::string UpperText(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Utf8Char c = DecodeUtf8(s, pos);
+        AppendUtf8(out, UpperChar(c.Code));
+        pos += c.Length;
+    }
+    return out;
+}
+
+std::string UpperFileName(const std::string& s) {
+    return UpperText(s);
+}
+
+bool SameFileName(const std::string& a, const std::string& b) {
+    return UpperFileName(a) == UpperFileName(b);
+}
+
+const std::string& ShortDateFormat() {
+    return DateFormatValue();
+}
+
+void SetShortDateFormat(const std::string& format) {
+    DateFormatValue() = format;
+}
+
+void InitShortDateFormat() {
+    std::string format = nl_langinfo(D_FMT);
+    for (std::size_t pos = 0; (pos = format.find("%y", pos)) != std::string::npos; pos += 2) {
+        // "%%y" is a literal percent sign followed by y.
+        std::size_t percents = 0;
+        for (std::size_t i = pos; i > 0 && format[i - 1] == '%'; --i) {
+            ++percents;
+        }
+        if (percents % 2 == 0) {
+            format[pos + 1] = 'Y';
+        }
+    }
+    if (format.empty()) {
+        format = "%m/%d/%Y";
+    }
+    SetShortDateFormat(format);
+}
+
+std::string DateText(const std::tm& local) {
+    const std::string& format = ShortDateFormat();
+    if (format.empty()) {
+        return {};
+    }
+    std::tm t = local;
+    char buffer[256];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, format.c_str(), &t);
+    return std::string(buffer, n);
+}
+
+std::string TodayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DateText(local);
+}
+
+std::string PackedDateText(std::int32_t packedTime) {
+    std::tm local{};
+    if (!UnpackDosDateTime(packedTime, local)) {
+        return {};
+    }
+    return DateText(local);
+}

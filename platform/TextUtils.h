@@ -1,0 +1,31 @@
+// Text rules of the port: upper-case mappings and the process-wide short date format.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// S with each UTF-8 character mapped by towupper under the current locale; bytes that are
+// not valid UTF-8 stay as they are. Sort key of names and case-insensitive comparison.
+std::string UpperText(const std::string& s);
+// The upper-case mapping used for file names (lookup by name): the same as UpperText,
+// since the code page is UTF-8 (no double-byte rule applies).
+std::string UpperFileName(const std::string& s);
+// True when A and B are equal after UpperFileName.
+bool SameFileName(const std::string& a, const std::string& b);
+
+// The short date format, a strftime pattern such as "%d.%m.%Y" (date fields only).
+const std::string& ShortDateFormat();
+// Sets the short date format; tests set it explicitly.
+void SetShortDateFormat(const std::string& format);
+// Sets the short date format from the locale (nl_langinfo(D_FMT)), a two-digit year
+// ("%y") widened to four ("%Y"). Programs call it once after setlocale.
+void InitShortDateFormat();
+
+// The date of broken-down local time fields in the short date format.
+std::string DateText(const std::tm& local);
+// Today's date (local time) in the short date format.
+std::string TodayText();
+// The date part of a packed MS-DOS date-time in the short date format; empty when the
+// value holds no valid date.
+std::string PackedDateText(std::int32_t packedTime);
