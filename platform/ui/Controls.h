@@ -1,0 +1,38 @@
+// The plain controls of the dialogs and the text conversions between the program's
+// UTF-8 strings and Qt's.
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+
+inline QString QStr(const std::string& Text) {
+    return QString::fromUtf8(Text);
+}
+inline std::string StdStr(const QString& Text) {
+    return Text.toUtf8().toStdString();
+}
+
+// One line of text; MaxLength 0 means no limit on what can be typed.
+class TEdit : public QLineEdit {
+public:
+    explicit TEdit(int MaxLength = 0, QWidget* Parent = nullptr);
+    std::string Text() const { return StdStr(text()); }
+    void SetText(const std::string& Text) { setText(QStr(Text)); }
+};
+
+// A raised frame filling its rectangle, or a line showing only its bottom edge.
+class TBevel : public QFrame {
+public:
+    enum TShape { bsFrame, bsBottomLine };
+    explicit TBevel(TShape Shape, QWidget* Parent = nullptr);
+};
+
+// Binds a button's click to a handler. An exception that leaves the handler goes to the
+// application's error box (TApplication::HandleException) and the program goes on.
+void OnClick(QAbstractButton* Button, std::function<void()> Handler);

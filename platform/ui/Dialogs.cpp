@@ -1,0 +1,222 @@
+#include "Dialogs.h"
+
+#include "Application.h"
+#include "ColorSwatch.h"
+#include "Controls.h"
+#include "Form.h"
+#if __has_include("HelpWindow.h")
+#include "HelpWindow.h"
+#define LV_HAVE_HELP_WINDOW 1
+#endif
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+std::string Trim(const std::string& S) {
+    const auto First = S.find_first_not_of(" \t");
+    if (First == std::string::npos)
+        return {};
+    const auto Last = S.find_last_not_of(" \t");
+    return S.substr(First, Last - First + 1);
+}
+
+std::vector<std::string> Split(const std::string& S, char Separator) {
+    std::vector<std::string> Parts;
+    std::size_t Start = 0;
+    for (;;) {
+        const auto End = S.find(Separator, Start);
+        Parts.push_back(
+            S.substr(Start, End == std::string::npos ? std::string::npos : End - Start));
+        if (End == std::string::npos)
+            return Parts;
+        Start = End + 1;
+    }
+}
+
+QWidget* ActiveOwner() {
+    return QApplication::activeWindow();
+}
+
+// The platform's modal message box with the buttons of the class library's kinds.
+bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string& Text,
+            bool Question) {
+    QMessageBox Box(Icon, QStr(Title), QStr(BoxText(Text)), QMessageBox::NoButton, ActiveOwner());
+    Box.setFont(DialogFont());
+    QPushButton* Yes = nullptr;
+    if (Question) {
+        Yes = Box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+        QPushButton* No = Box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        Box.setDefaultButton(Yes);
+        Box.setEscapeButton(No);
+    } else {
+        QPushButton* Ok = Box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        Box.setDefaultButton(Ok);
+        Box.setEscapeButton(Ok);
+    }
+    Box.exec();
+    return Yes != nullptr && Box.clickedButton() == Yes;
+}
+
+class TQtDialogs : public TDialogService {
+public:
+    void Warning(const std::string& Text) override {
+        RunBox(QMessageBox::Warning, "Warning", Text, false);
+    }
+    bool Confirm(const std::string& Text) override {
+        return RunBox(QMessageBox::Question, "Confirm", Text, true);
+    }
+    void Error(const std::string& Title, const std::string& Text) override {
+        RunBox(QMessageBox::Critical, Title, Text, false);
+    }
+
+    bool OpenFile(TOpenDialog& Dialog) override {
+        QFileDialog Box(ActiveOwner(), QStr(Dialog.Title), QStr(Dialog.InitialDir));
+        Box.setFileMode(QFileDialog::ExistingFile);
+        Box.setAcceptMode(QFileDialog::AcceptOpen);
+        Box.setOption(QFileDialog::DontUseNativeDialog, true);
+        Box.setOption(QFileDialog::HideNameFilterDetails, true);
+        QStringList Filters;
+        for (const auto& F : QtFilters(Dialog.Filter))
+            Filters << QStr(F);
+        if (!Filters.isEmpty()) {
+            Box.setNameFilters(Filters);
+            const int Index = Dialog.FilterIndex >= 1 && Dialog.FilterIndex <= Filters.size()
+                                  ? Dialog.FilterIndex - 1
+                                  : 0;
+            Box.selectNameFilter(Filters.at(Index));
+        }
+        if (Dialog.Picture)
+            AddPreview(Box);
+        if (Box.exec() != QDialog::Accepted || Box.selectedFiles().isEmpty())
+            return false;
+        Dialog.FileName = StdStr(QDir::cleanPath(Box.selectedFiles().first()));
+        if (const auto I = Filters.indexOf(Box.selectedNameFilter()); I >= 0)
+            Dialog.FilterIndex = static_cast<int>(I) + 1;
+        return true;
+    }
+
+    std::optional<std::string> BrowseForFolder(const std::string& Title) override {
+        const QString Dir = QFileDialog::getExistingDirectory(ActiveOwner(), QStr(Title), QString(),
+                                                              QFileDialog::ShowDirsOnly |
+                                                                  QFileDialog::DontUseNativeDialog);
+        if (Dir.isEmpty())
+            return std::nullopt;
+        return StdStr(QDir::cleanPath(Dir));
+    }
+
+    bool ChooseColor(TColorDialog& Dialog) override {
+        const QColor C = QColorDialog::getColor(TColorSwatch::ToQColor(Dialog.Color), ActiveOwner(),
+                                                QString(), QColorDialog::DontUseNativeDialog);
+        if (!C.isValid())
+            return false;
+        Dialog.Color = TColorSwatch::FromQColor(C);
+        return true;
+    }
+
+    void Help(const THelpRequest& Request) override {
+#ifdef LV_HAVE_HELP_WINDOW
+        if (Request.Topic.empty())
+            ShowHelpContext(Request.HelpFile, Request.Context);
+        else
+            ShowHelpTopic(Request.HelpFile, Request.Topic);
+#else
+        (void)Request;
+#endif
+    }
+
+    void ShellOpen(const std::string& File, const std::string& Directory) override {
+        QString Path = QStr(File);
+        if (QDir::isRelativePath(Path))
+            Path = QDir(Directory.empty() ? QDir::currentPath() : QStr(Directory))
+                       .absoluteFilePath(Path);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+    }
+
+private:
+    // A picture preview beside the file list of the picture-open dialog.
+    static void AddPreview(QFileDialog& Box) {
+        auto* Preview = new QLabel(&Box);
+        Preview->setFixedSize(160, 160);
+        Preview->setAlignment(Qt::AlignCenter);
+        Preview->setFrameShape(QFrame::StyledPanel);
+        if (auto* Layout = qobject_cast<QGridLayout*>(Box.layout()))
+            Layout->addWidget(Preview, 0, Layout->columnCount(), Layout->rowCount(), 1);
+        QObject::connect(
+            &Box, &QFileDialog::currentChanged, Preview, [Preview](const QString& Path) {
+                const QPixmap P(Path);
+                Preview->setPixmap(P.isNull() ? QPixmap()
+                                              : P.scaled(Preview->size(), Qt::KeepAspectRatio,
+                                                         Qt::SmoothTransformation));
+            });
+    }
+};
+
+TDialogService* Current = nullptr;
+
+} // namespace
+
+TDialogService& DialogService() {
+    static TQtDialogs Default;
+    return Current ? *Current : Default;
+}
+
+TUseDialogService::TUseDialogService(TDialogService& Service) : FPrevious(Current) {
+    Current = &Service;
+}
+
+TUseDialogService::~TUseDialogService() {
+    Current = FPrevious;
+}
+
+bool TOpenDialog::Execute() {
+    return DialogService().OpenFile(*this);
+}
+
+bool TColorDialog::Execute() {
+    return DialogService().ChooseColor(*this);
+}
+
+std::vector<std::string> QtFilters(const std::string& Filter) {
+    std::vector<std::string> Result;
+    if (Filter.empty())
+        return Result;
+    const auto Parts = Split(Filter, '|');
+    for (std::size_t I = 0; I + 1 < Parts.size(); I += 2) {
+        std::string Patterns;
+        for (const auto& P : Split(Parts[I + 1], ';')) {
+            const std::string T = Trim(P);
+            if (T.empty())
+                continue;
+            if (!Patterns.empty())
+                Patterns += ' ';
+            Patterns += T;
+        }
+        Result.push_back(Trim(Parts[I]) + " (" + Patterns + ")");
+    }
+    return Result;
+}
+
+std::string BoxText(const std::string& Text) {
+    std::string Result;
+    Result.reserve(Text.size());
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] == '\r') {
+            Result += '\n';
+            if (I + 1 < Text.size() && Text[I + 1] == '\n')
+                ++I;
+        } else {
+            Result += Text[I];
+        }
+    }
+    return Result;
+}

@@ -1,0 +1,88 @@
+// Every box and dialog the programs show, and their help and shell requests, go through
+// one replaceable service, so tests can answer them and record what was asked. The
+// default service shows Qt's boxes and dialogs, the help window (HelpWindow.h) and asks
+// the desktop to open files.
+//
+// Box texts use the class library's line breaks: a carriage return ("\r") starts a new
+// line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A file-open dialog component: set its fields, call Execute. Filter has the class
+// library's form "text|patterns|text|patterns", patterns separated by ";" (blanks around
+// them are dropped). FilterIndex counts from 1 and keeps the user's last choice.
+struct TOpenDialog {
+    std::string Title;      // '' gives the platform's title
+    std::string InitialDir; // folder shown first
+    std::string Filter;
+    int FilterIndex = 1;
+    std::string FileName; // the chosen file's full path after a confirmed Execute
+    bool Picture = false; // the picture-open kind, with a preview of the chosen picture
+    // Runs the dialog; true when the user confirmed a file.
+    bool Execute();
+};
+
+// The colour dialog component: starts on Color, and holds the chosen one after a
+// confirmed Execute, so it remembers the last choice from one use to the next.
+struct TColorDialog {
+    std::int32_t Color = 0; // 0x00BBGGRR, black at first
+    bool Execute();
+};
+
+// A help request: a topic identifier, or (Topic '') a context number, in HelpFile.
+struct THelpRequest {
+    std::string HelpFile;
+    std::string Topic;
+    int Context = 0;
+};
+
+class TDialogService {
+public:
+    virtual ~TDialogService() = default;
+    // "Warning" box, warning icon, the one button "OK".
+    virtual void Warning(const std::string& Text) = 0;
+    // "Confirm" box, question icon, buttons "&Yes" and "&No". True only for Yes; No, Esc
+    // and the close box give false.
+    virtual bool Confirm(const std::string& Text) = 0;
+    // An error box with its own title and the one button "OK" (the application's error
+    // box, the "PNG Error" box).
+    virtual void Error(const std::string& Title, const std::string& Text) = 0;
+    // Runs Dialog; on confirmation sets Dialog.FileName and Dialog.FilterIndex.
+    virtual bool OpenFile(TOpenDialog& Dialog) = 0;
+    // Folder browser limited to file-system folders, no folder preselected. The chosen
+    // folder's full path without a final "/" (except "/" itself); nullopt when cancelled.
+    virtual std::optional<std::string> BrowseForFolder(const std::string& Title) = 0;
+    // Runs the colour dialog on Dialog.Color; on confirmation sets Dialog.Color.
+    virtual bool ChooseColor(TColorDialog& Dialog) = 0;
+    virtual void Help(const THelpRequest& Request) = 0;
+    // The shell's "open" of File (the desktop's default program); a relative File is
+    // taken in Directory, or in the current directory when Directory is ''. The result
+    // is not reported.
+    virtual void ShellOpen(const std::string& File, const std::string& Directory) = 0;
+};
+
+// The service in use: the default one unless a TUseDialogService is alive.
+TDialogService& DialogService();
+
+// Puts Service in place for its own lifetime, then the previous one again.
+class TUseDialogService {
+public:
+    explicit TUseDialogService(TDialogService& Service);
+    ~TUseDialogService();
+    TUseDialogService(const TUseDialogService&) = delete;
+    TUseDialogService& operator=(const TUseDialogService&) = delete;
+
+private:
+    TDialogService* FPrevious;
+};
+
+// One class-library filter entry as Qt writes it: "text (pattern pattern)".
+std::vector<std::string> QtFilters(const std::string& Filter);
+
+// The default service's box text: "\r" (and "\r\n") become line breaks.
+std::string BoxText(const std::string& Text);

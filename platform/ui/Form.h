@@ -1,0 +1,40 @@
+// A dialog window of the class library's kind: fixed client size, centred on the screen
+// when shown, the dialog font, a help context number for F1, and an optional cancel
+// button that the Esc key presses.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+#include <string>
+
+class QAbstractButton;
+
+// The platform's sans serif at 8 points (11 pixels), standing in for "MS Sans Serif".
+QFont DialogFont();
+
+class TForm : public QDialog {
+public:
+    // Title bar with the close box only; not resizable.
+    TForm(QWidget* Owner, const std::string& Caption, int ClientWidth, int ClientHeight);
+
+    std::string Caption() const;
+
+    // F1 asks the application's help for this number (TApplication::HelpContext).
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int Value) { FHelpContext = Value; }
+
+    // Esc and the close box press this button when it is set; otherwise Esc closes.
+    void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
+
+    int ShowModal() { return exec(); }
+    void Close() { close(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    int FHelpContext = 0;
+    QAbstractButton* FCancelButton = nullptr;
+};

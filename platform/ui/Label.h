@@ -1,0 +1,16 @@
+// A label that the program sets; lent to the album generator as its ProgressLabel.
+#pragma once
+
+#include <QLabel>
+
+#include <string>
+
+#include "ClientUI.h"
+
+class TLabel : public QLabel, public IProgressLabel {
+public:
+    explicit TLabel(const std::string& Caption = {}, QWidget* Parent = nullptr);
+
+    void SetText(const std::string& Text) override;
+    std::string Text() const;
+};
