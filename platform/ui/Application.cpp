@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Dialogs.h"
+#include "FileSystem.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -27,7 +28,9 @@ std::string TApplication::ExeName() const {
 }
 
 std::string TApplication::ProgramFolder() const {
-    const std::string Exe = ExeName();
+    if (FExeName.empty())
+        return ::ProgramFolder();
+    const std::string Exe = FExeName;
     return Exe.substr(0, Exe.rfind('/') + 1);
 }
 

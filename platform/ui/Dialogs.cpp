@@ -4,10 +4,7 @@
 #include "ColorSwatch.h"
 #include "Controls.h"
 #include "Form.h"
-#if __has_include("HelpWindow.h")
 #include "HelpWindow.h"
-#define LV_HAVE_HELP_WINDOW 1
-#endif
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -124,14 +121,10 @@ public:
     }
 
     void Help(const THelpRequest& Request) override {
-#ifdef LV_HAVE_HELP_WINDOW
         if (Request.Topic.empty())
             ShowHelpContext(Request.HelpFile, Request.Context);
         else
             ShowHelpTopic(Request.HelpFile, Request.Topic);
-#else
-        (void)Request;
-#endif
     }
 
     void ShellOpen(const std::string& File, const std::string& Directory) override {

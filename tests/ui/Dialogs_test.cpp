@@ -1,0 +1,220 @@
+// The dialog service, the default message boxes, and the application object's help,
+// error box and form keys.
+#include <QtTest>
+
+#include "Application.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "Form.h"
+#include "RecordingDialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Runs Check on the modal box that the next call opens, then presses the button Press.
+void OnNextBox(std::function<void(QMessageBox&)> Check, QString Press) {
+    QTimer::singleShot(0, [Check = std::move(Check), Press] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(Box);
+        Check(*Box);
+        for (QAbstractButton* B : Box->buttons())
+            if (B->text() == Press)
+                B->click();
+    });
+}
+
+QStringList ButtonTexts(QMessageBox& Box) {
+    QStringList Texts;
+    for (QAbstractButton* B : Box.buttons())
+        Texts << B->text();
+    Texts.sort();
+    return Texts;
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void qtFilters_data();
+    void qtFilters();
+    void boxText();
+    void warningBox();
+    void confirmBox_data();
+    void confirmBox();
+    void serviceOverridesNest();
+    void recordingAnswersInOrderThenCancels();
+    void helpRequestsCarryHelpFile();
+    void errorBoxHasApplicationTitle();
+    void formKeys();
+    void programFolderFollowsExeName();
+};
+
+void DialogsTest::qtFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("picture filter")
+        << "All supported files |*.jpg; *.jpeg; *.gif; *.jpe|JPEG images (*.jpg, *.jpeg, "
+           "*.jpe)|*.jpg;*.jpeg;*.jpe|GIF images (*.gif)|*.gif"
+        << QStringList{"All supported files (*.jpg *.jpeg *.gif *.jpe)",
+                       "JPEG images (*.jpg, *.jpeg, *.jpe) (*.jpg *.jpeg *.jpe)",
+                       "GIF images (*.gif) (*.gif)"};
+    QTest::newRow("all files") << "All files (*.*)|*.*" << QStringList{"All files (*.*) (*.*)"};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("text without patterns") << "Lonely" << QStringList{};
+}
+
+void DialogsTest::qtFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, qt);
+    QStringList Got;
+    for (const auto& F : QtFilters(filter.toStdString()))
+        Got << QString::fromStdString(F);
+    QCOMPARE(Got, qt);
+}
+
+void DialogsTest::boxText() {
+    QCOMPARE(BoxText("a !\rb.\r\rNote"), std::string("a !\nb.\n\nNote"));
+    QCOMPARE(BoxText("x\r\ny\r"), std::string("x\ny\n"));
+}
+
+void DialogsTest::warningBox() {
+    OnNextBox(
+        [](QMessageBox& Box) {
+            QCOMPARE(Box.windowTitle(), QString("Warning"));
+            QCOMPARE(Box.text(), QString("First line !\nSecond line."));
+            QCOMPARE(Box.icon(), QMessageBox::Warning);
+            QCOMPARE(ButtonTexts(Box), QStringList{"OK"});
+        },
+        "OK");
+    DialogService().Warning("First line !\rSecond line.");
+}
+
+void DialogsTest::confirmBox_data() {
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << "&Yes" << true;
+    QTest::newRow("no") << "&No" << false;
+}
+
+void DialogsTest::confirmBox() {
+    QFETCH(QString, press);
+    QFETCH(bool, yes);
+    OnNextBox(
+        [](QMessageBox& Box) {
+            QCOMPARE(Box.windowTitle(), QString("Confirm"));
+            QCOMPARE(Box.icon(), QMessageBox::Question);
+            QCOMPARE(ButtonTexts(Box), (QStringList{"&No", "&Yes"}));
+        },
+        press);
+    QCOMPARE(DialogService().Confirm("Overwrite ?"), yes);
+}
+
+void DialogsTest::serviceOverridesNest() {
+    TDialogService& Default = DialogService();
+    {
+        TRecordingDialogsInUse Outer;
+        {
+            TRecordingDialogsInUse Inner;
+            DialogService().Warning("inner");
+            QCOMPARE(Inner.Texts(TDialogCall::Warning), std::vector<std::string>{"inner"});
+        }
+        DialogService().Warning("outer");
+        QCOMPARE(Outer.Texts(TDialogCall::Warning), std::vector<std::string>{"outer"});
+    }
+    QCOMPARE(&DialogService(), &Default);
+}
+
+void DialogsTest::recordingAnswersInOrderThenCancels() {
+    TRecordingDialogsInUse Dialogs;
+    Dialogs.ConfirmAnswers = {true, false};
+    QVERIFY(DialogService().Confirm("1"));
+    QVERIFY(!DialogService().Confirm("2"));
+    QVERIFY(!DialogService().Confirm("3")); // nothing queued: No
+
+    TOpenDialog Open;
+    Open.InitialDir = "/prog/";
+    Open.Filter = "All files (*.*)|*.*";
+    Open.FileName = "before";
+    Dialogs.FileAnswers = {"/pics/a.jpg"};
+    QVERIFY(Open.Execute());
+    QCOMPARE(Open.FileName, std::string("/pics/a.jpg"));
+    QVERIFY(!Open.Execute());
+    QCOMPARE(Open.FileName, std::string("/pics/a.jpg"));
+    QCOMPARE(Dialogs.Calls[3].Open.InitialDir, std::string("/prog/"));
+    QCOMPARE(Dialogs.Calls[3].Open.FileName, std::string("before"));
+
+    TColorDialog Color;
+    Dialogs.ColorAnswers = {255};
+    QVERIFY(Color.Execute());
+    QVERIFY(!Color.Execute());
+    QCOMPARE(Color.Color, 255);
+    QCOMPARE(Dialogs.Calls.back().Color, 255); // the second run started on the first choice
+
+    QCOMPARE(DialogService().BrowseForFolder("Select"), std::optional<std::string>());
+}
+
+void DialogsTest::helpRequestsCarryHelpFile() {
+    TRecordingDialogsInUse Dialogs;
+    Application().SetHelpFile("/prog/lumivar.hlp");
+    Application().HelpJump("STEP_4");
+    Application().HelpContext(180);
+    QCOMPARE(Dialogs.Calls.size(), std::size_t(2));
+    QCOMPARE(Dialogs.Calls[0].HelpRequest.HelpFile, std::string("/prog/lumivar.hlp"));
+    QCOMPARE(Dialogs.Calls[0].HelpRequest.Topic, std::string("STEP_4"));
+    QCOMPARE(Dialogs.Calls[1].HelpRequest.Topic, std::string());
+    QCOMPARE(Dialogs.Calls[1].HelpRequest.Context, 180);
+}
+
+void DialogsTest::errorBoxHasApplicationTitle() {
+    TRecordingDialogsInUse Dialogs;
+    Application().SetTitle("Lumivar");
+    QPushButton Button("&Go");
+    bool After = false;
+    OnClick(&Button, [] { throw std::runtime_error("Unable to write to /x/Settings.ini"); });
+    QObject::connect(&Button, &QPushButton::clicked, [&] { After = true; });
+    Button.click();
+    QVERIFY(After); // the program goes on
+    QCOMPARE(Dialogs.Calls.size(), std::size_t(1));
+    QCOMPARE(Dialogs.Calls[0].Kind, TDialogCall::Error);
+    QCOMPARE(Dialogs.Calls[0].Title, std::string("Lumivar"));
+    QCOMPARE(Dialogs.Calls[0].Text, std::string("Unable to write to /x/Settings.ini"));
+}
+
+void DialogsTest::formKeys() {
+    TRecordingDialogsInUse Dialogs;
+    TForm Form(nullptr, "Advanced Settings", 438, 389);
+    Form.SetHelpContext(180);
+    auto* Cancel = new QPushButton("&Cancel", &Form);
+    int Cancels = 0;
+    QObject::connect(Cancel, &QPushButton::clicked, [&] { ++Cancels; });
+    Form.SetCancelButton(Cancel);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QCOMPARE(Form.size(), QSize(438, 389));
+    QCOMPARE(Form.font().pixelSize(), 11);
+    QTest::keyClick(&Form, Qt::Key_F1);
+    QTest::keyClick(&Form, Qt::Key_Escape);
+    QCOMPARE(Cancels, 1);
+    QVERIFY(Form.isVisible()); // Esc pressed the button, which closes nothing by itself
+    QCOMPARE(Dialogs.Calls.size(), std::size_t(1));
+    QCOMPARE(Dialogs.Calls[0].HelpRequest.Context, 180);
+}
+
+void DialogsTest::programFolderFollowsExeName() {
+    QVERIFY(Application().ProgramFolder().ends_with("/"));
+    Application().SetExeName("/tmp/sandbox/velaro");
+    QCOMPARE(Application().ProgramFolder(), std::string("/tmp/sandbox/"));
+    QCOMPARE(Application().ExeName(), std::string("/tmp/sandbox/velaro"));
+    Application().SetExeName("");
+    QVERIFY(Application().ExeName() != "/tmp/sandbox/velaro");
+}
+
+QTEST_MAIN(DialogsTest)
+#include "Dialogs_test.moc"

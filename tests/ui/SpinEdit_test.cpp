@@ -1,0 +1,100 @@
+// The spin edit: value is the text as a whole number or the minimum; clamping on set and
+// on losing the focus, never on reading.
+#include <QtTest>
+
+#include "SpinEdit.h"
+
+#include <QLineEdit>
+
+class SpinEditTest : public QObject {
+    Q_OBJECT
+private slots:
+    void setValueClamps_data();
+    void setValueClamps();
+    void valueOfText_data();
+    void valueOfText();
+    void focusOutClampsTypedNumber_data();
+    void focusOutClampsTypedNumber();
+    void arrowsStepWithinRange();
+};
+
+void SpinEditTest::setValueClamps_data() {
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inside") << 7 << "7";
+    QTest::newRow("below") << 0 << "1";
+    QTest::newRow("above") << 300 << "250";
+    QTest::newRow("negative") << -3 << "1";
+}
+
+void SpinEditTest::setValueClamps() {
+    QFETCH(int, set);
+    QFETCH(QString, shown);
+    TSpinEdit Edit(1, 250, 16);
+    Edit.SetValue(set);
+    QCOMPARE(QString::fromStdString(Edit.Text()), shown);
+    QCOMPARE(Edit.Value(), shown.toInt());
+}
+
+void SpinEditTest::valueOfText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("out of range is not clamped on read") << "99" << 99;
+    QTest::newRow("letters") << "abc" << 5;
+    QTest::newRow("empty") << "" << 5;
+    QTest::newRow("sign only") << "-" << 5;
+    QTest::newRow("negative") << "-7" << -7;
+    QTest::newRow("overflow") << "99999999999" << 5;
+}
+
+void SpinEditTest::valueOfText() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    TSpinEdit Edit(5, 25, 6);
+    Edit.SetText(text.toStdString());
+    QCOMPARE(Edit.Value(), value);
+}
+
+void SpinEditTest::focusOutClampsTypedNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("above") << "99"
+                           << "25";
+    QTest::newRow("below") << "0"
+                           << "5";
+    QTest::newRow("inside") << "9"
+                            << "9";
+    QTest::newRow("no number stays") << "abc"
+                                     << "abc";
+}
+
+void SpinEditTest::focusOutClampsTypedNumber() {
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QWidget Window;
+    auto* Edit = new TSpinEdit(5, 25, 6, &Window);
+    auto* Other = new QLineEdit(&Window);
+    Other->move(0, 40);
+    Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    Edit->setFocus();
+    Edit->SetText(typed.toStdString());
+    Other->setFocus();
+    QTRY_VERIFY(Other->hasFocus());
+    QCOMPARE(QString::fromStdString(Edit->Text()), after);
+}
+
+void SpinEditTest::arrowsStepWithinRange() {
+    TSpinEdit Edit(1, 5, 4);
+    Edit.stepBy(1);
+    QCOMPARE(Edit.Value(), 5);
+    Edit.stepBy(1);
+    QCOMPARE(Edit.Value(), 5);
+    Edit.SetText("x");
+    Edit.stepBy(1); // a text that is no number steps from the minimum
+    QCOMPARE(Edit.Value(), 2);
+}
+
+QTEST_MAIN(SpinEditTest)
+#include "SpinEdit_test.moc"
