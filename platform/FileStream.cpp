@@ -104,6 +104,25 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count) {
     return done;
 }
 
+std::size_t TFileStream::ReadSome(void* buffer, std::size_t count) {
+    std::size_t done = 0;
+    auto* bytes = static_cast<char*>(buffer);
+    while (FHandle >= 0 && done < count) {
+        const ssize_t n = read(FHandle, bytes + done, count - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw EReadError();
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 void TFileStream::ReadBuffer(void* buffer, std::size_t count) {
     if (Read(buffer, count) != count) {
         throw EReadError();

@@ -29,6 +29,9 @@ public:
 
     // Reads up to Count bytes; the number read, 0 at the end or when the read fails.
     std::size_t Read(void* buffer, std::size_t count);
+    // As Read, but a failing system read raises EReadError ("Stream read error"), so that
+    // only the end of the file gives fewer than Count bytes.
+    std::size_t ReadSome(void* buffer, std::size_t count);
     // Reads exactly Count bytes or raises EReadError.
     void ReadBuffer(void* buffer, std::size_t count);
     // The rest of the file from the current position.

@@ -1,0 +1,56 @@
+// File-name checks, free names, folder probing and emptying, copying with date and
+// attributes, the pages of an earlier album, and mask tests. Stateless.
+//
+// Paths use "/". A path's folder part ends with its last "/", its file-name part is what
+// follows, its extension is the file-name part from its last "." on (dot included; empty
+// without "."), and its base name is the file-name part without the extension.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t CopyBufSize = 8192;
+
+// The extension of Path's file-name part, dot included; '' when it has no ".".
+std::string ExtractFileExt(const std::string& Path);
+// The file-name part of Path without its extension.
+std::string ExtractBaseName(const std::string& Path);
+
+// True for ASCII digits and letters, the blank, _ . ^ $ ~ ! # % & - { } @ ( ) ' ` and the
+// letters å ä ö Å Ä Ö (one Unicode character).
+bool IsValidFileNameChar(char32_t C);
+// True when every UTF-8 character of S passes IsValidFileNameChar ('' too); text that is
+// not valid UTF-8 is refused.
+bool IsValidFileName(const std::string& S);
+
+// Size (low 32 bits, signed) of the first file that Path (wildcards allowed) finds; 0 when
+// none.
+std::int32_t FileSizeOf(const std::string& Path);
+// The URL form of a path: UrlEncode of it ("/" kept, a "\" in a name becomes %5C).
+std::string PathToUrl(const std::string& Path);
+// Path with a final "/" unless it ends with one.
+std::string AddBackslash(const std::string& Path);
+
+// FileName when nothing exists under it, else the first free name of the form
+// folder + base + " (" n ")" + extension, n = 1, 2 ... A folder does not count as taken.
+std::string MakeUniqueFileName(const std::string& FileName);
+// True when a probe file ("tmp.tmp", made unique) can be created in Dir; it is deleted
+// again.
+bool IsDirectoryWritable(const std::string& Dir);
+// Deletes every file (not folder) of Dir; False when at least one delete failed. An
+// error of the folder listing (an unreadable description file) passes out.
+bool DeleteDirFiles(const std::string& Dir);
+// Copies Src to Dst through a CopyBufSize buffer, then gives Dst the date and attributes
+// of Src. Raises EFOpenError "Cannot open file <Src>", EFCreateError "Cannot create file
+// <full Dst>", EReadError "Stream read error" and EWriteError "Stream write error".
+void CopyFileTo(const std::string& Src, const std::string& Dst);
+
+// The earlier pages of an album file Path: the files of Path's folder that match
+// base + "*" + extension. Nothing matches when the base name is empty.
+bool PrefixedFilesExist(const std::string& Path);
+// Deletes those files, only inside Path's folder; False when a delete failed.
+bool DeletePrefixedFiles(const std::string& Path);
+
+// True when one of the "|"-separated masks (not trimmed) finds a file.
+bool AnyFileExists(const std::string& Masks);

@@ -1,0 +1,357 @@
+#include "FileUtils.h"
+
+#include "Exceptions.h"
+#include "FileSystem.h"
+#include "GenTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gentest::Exists;
+using gentest::MakeDir;
+using gentest::ReadFile;
+using gentest::TempDir;
+using gentest::WriteFile;
+
+TEST(FileUtilsText, PathToUrlEncodesEveryByteOutsideTheKeptSet) {
+    struct Case {
+        std::string In, Out;
+    };
+    const Case Cases[] = {
+        {"lvdata/x y.jpg", "lvdata/x%20y.jpg"},
+        {"../index.html", "../index.html"},
+        {"100%.jpg", "100%25.jpg"},
+        {"a&b=c~d", "a%26b%3Dc%7Ed"},
+        {"a\\b.jpg", "a%5Cb.jpg"}, // an ordinary character in a Linux name
+        {"\xC3\xA5\xC3\xA9", "%C3%A5%C3%A9"},
+        {"", ""},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(PathToUrl(C.In), C.Out) << C.In;
+}
+
+TEST(FileUtilsText, IsValidFileNameCharAdmitsExactlyTheListedAscii) {
+    const std::string Allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                "_.^$~!#%&-{}@()'` ";
+    for (char32_t C = 0; C < 128; ++C)
+        EXPECT_EQ(IsValidFileNameChar(C), Allowed.find(static_cast<char>(C)) != std::string::npos)
+            << "code " << static_cast<int>(C);
+    for (char32_t C : {0xE5, 0xE4, 0xF6, 0xC5, 0xC4, 0xD6})
+        EXPECT_TRUE(IsValidFileNameChar(C)) << static_cast<int>(C);
+    for (char32_t C : {0xE9, 0xC9, 0xFC, 0xDF, 0xB4, 0x20AC, 0x80, 0xFF})
+        EXPECT_FALSE(IsValidFileNameChar(C)) << static_cast<int>(C);
+}
+
+TEST(FileUtilsText, IsValidFileNameJudgesABareName) {
+    struct Case {
+        std::string Name;
+        bool Valid;
+    };
+    const Case Cases[] = {
+        {"My Album (2).html", true},
+        {"", true},
+        {"a+b.html", false},
+        {"a,b", false},
+        {"a;b", false},
+        {"[a]", false},
+        {"C:\\x.html", false},
+        {"dir/x.html", false},
+        {"a\"b", false},
+        {"a<b>", false},
+        {"a|b", false},
+        {"a*b?", false},
+        {"caf\xC3\xA9", false},             // é
+        {"\xC3\xA5ngstr\xC3\xB6m", true},   // å, ö
+        {"\xC3\x85\xC3\x84\xC3\x96", true}, // Å Ä Ö
+        {"\xE5", false},                    // the Latin-1 byte alone is no UTF-8 character
+        {"\xC3", false},                    // cut sequence
+        {"\xC0\xA0", false},                // overlong blank
+        {"tab\there", false},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(IsValidFileName(C.Name), C.Valid) << C.Name;
+}
+
+TEST(FileUtilsText, AddBackslashAppendsOneSlash) {
+    EXPECT_EQ(AddBackslash("/pics"), "/pics/");
+    EXPECT_EQ(AddBackslash("/pics/"), "/pics/");
+    EXPECT_EQ(AddBackslash("a\\"), "a\\/");
+}
+
+TEST(FileUtilsText, ExtensionAndBaseName) {
+    struct Case {
+        std::string Path, Ext, Base;
+    };
+    const Case Cases[] = {
+        {"/p/bg.jpg", ".jpg", "bg"},
+        {"photo.tar.gz", ".gz", "photo.tar"},
+        {"README", "", "README"},
+        {".htaccess", ".htaccess", ""},
+        {"/p.d/name", "", "name"},
+        {"/p/", "", ""},
+        {"a.", ".", "a"},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(ExtractFileExt(C.Path), C.Ext) << C.Path;
+        EXPECT_EQ(ExtractBaseName(C.Path), C.Base) << C.Path;
+    }
+}
+
+class FileUtilsDisk : public ::testing::Test {
+protected:
+    TempDir T;
+};
+
+TEST_F(FileUtilsDisk, MakeUniqueFileNameNumbersFromTheOriginalName) {
+    struct Case {
+        std::vector<std::string> Taken;
+        std::string Name, Expected;
+    };
+    const Case Cases[] = {
+        {{}, "x.jpg", "x.jpg"},
+        {{"x.jpg", "x (1).jpg", "x (2).jpg"}, "x.jpg", "x (3).jpg"},
+        {{"x (1).jpg"}, "x.jpg", "x.jpg"},
+        {{"X.JPG"}, "x.jpg", "x (1).jpg"},
+        {{"photo.tar.gz"}, "photo.tar.gz", "photo.tar (1).gz"},
+        {{"README"}, "README", "README (1)"},
+        {{".htaccess"}, ".htaccess", " (1).htaccess"},
+    };
+    for (const Case& C : Cases) {
+        TempDir D;
+        for (const std::string& Name : C.Taken)
+            WriteFile(D / Name, "");
+        EXPECT_EQ(MakeUniqueFileName(D / C.Name), D / C.Expected) << C.Name;
+    }
+    MakeDir(T / "folder.jpg"); // a folder of that name is not taken
+    EXPECT_EQ(MakeUniqueFileName(T / "folder.jpg"), T / "folder.jpg");
+    WriteFile(T / "bg.jpg", "");
+    ::chdir(T.Path.c_str()); // relative names resolve against the current directory
+    EXPECT_EQ(MakeUniqueFileName("bg.jpg"), "bg (1).jpg");
+}
+
+TEST_F(FileUtilsDisk, IsDirectoryWritableLeavesNothingAndNeverTouchesAProbeThatWasThere) {
+    EXPECT_TRUE(IsDirectoryWritable(T.Path));
+    EXPECT_TRUE(std::filesystem::is_empty(T.Path));
+
+    WriteFile(T / "tmp.tmp", "keep");
+    EXPECT_TRUE(IsDirectoryWritable(T.Path.substr(0, T.Path.size() - 1))); // without "/"
+    EXPECT_EQ(ReadFile(T / "tmp.tmp"), "keep");
+    EXPECT_FALSE(Exists(T / "tmp (1).tmp"));
+}
+
+TEST_F(FileUtilsDisk, IsDirectoryWritableFailsWhereNoProbeCanBeMade) {
+    MakeDir(T / "sub/tmp.tmp"); // a folder under the probe's name
+    EXPECT_FALSE(IsDirectoryWritable(T / "sub"));
+    WriteFile(T / "plain", ""); // a file where the folder should be (fails for root too)
+    EXPECT_FALSE(IsDirectoryWritable(T / "plain"));
+    EXPECT_FALSE(IsDirectoryWritable(T / "missing"));
+}
+
+TEST_F(FileUtilsDisk, DeleteDirFilesKeepsFoldersAndTriesEveryFile) {
+    WriteFile(T / "a.jpg", "a");
+    WriteFile(T / "noext", "b");
+    WriteFile(T / ".hidden", "c");
+    WriteFile(T / "imgdesc.dat", "a.jpg|x\r\n");
+    MakeDir(T / "sub");
+    WriteFile(T / "sub/inner.jpg", "d");
+    EXPECT_TRUE(DeleteDirFiles(T.Path));
+    EXPECT_FALSE(Exists(T / "a.jpg"));
+    EXPECT_FALSE(Exists(T / "noext"));
+    EXPECT_FALSE(Exists(T / ".hidden"));
+    EXPECT_FALSE(Exists(T / "imgdesc.dat"));
+    EXPECT_TRUE(Exists(T / "sub/inner.jpg"));
+
+    WriteFile(T / "b1.jpg", "");
+    WriteFile(T / "b2.jpg", "");
+    WriteFile(T / "b3.jpg", "");
+    ASSERT_TRUE(FileSetAttr(T / "b2.jpg", faReadOnly));
+    EXPECT_FALSE(DeleteDirFiles(T.Path));
+    EXPECT_FALSE(Exists(T / "b1.jpg"));
+    EXPECT_TRUE(Exists(T / "b2.jpg"));
+    EXPECT_FALSE(Exists(T / "b3.jpg"));
+
+    EXPECT_TRUE(DeleteDirFiles(T / "missing"));
+    EXPECT_TRUE(DeleteDirFiles(T / "sub/")); // ends with "/"
+    EXPECT_FALSE(Exists(T / "sub/inner.jpg"));
+}
+
+TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
+    const std::int32_t Packed = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11) | (34 << 5) | 28;
+    for (std::size_t Size : {0u, 1u, 8191u, 8192u, 8193u, 3u * 8192u, 20000u}) {
+        SCOPED_TRACE(Size);
+        const std::string Src = T / ("src" + std::to_string(Size));
+        const std::string Dst = T / ("dst" + std::to_string(Size));
+        WriteFile(Src, gentest::Pattern(Size));
+        ASSERT_TRUE(FileSetDate(Src, Packed));
+        CopyFileTo(Src, Dst);
+        EXPECT_EQ(ReadFile(Dst), gentest::Pattern(Size));
+        EXPECT_EQ(FileAge(Dst), Packed);
+        EXPECT_FALSE(IsReadOnlyFile(Dst));
+    }
+    // A read-only source gives a read-only copy that still carries the date.
+    WriteFile(T / "ro.jpg", "data");
+    ASSERT_TRUE(FileSetDate(T / "ro.jpg", Packed));
+    ASSERT_TRUE(FileSetAttr(T / "ro.jpg", faReadOnly));
+    CopyFileTo(T / "ro.jpg", T / "ro copy.jpg");
+    EXPECT_TRUE(IsReadOnlyFile(T / "ro copy.jpg"));
+    EXPECT_EQ(FileAge(T / "ro copy.jpg"), Packed);
+    EXPECT_EQ(ReadFile(T / "ro copy.jpg"), "data");
+
+    // An existing writable destination is emptied and replaced.
+    WriteFile(T / "long.txt", std::string(10000, 'z'));
+    CopyFileTo(T / "ro.jpg", T / "long.txt");
+    EXPECT_EQ(ReadFile(T / "long.txt"), "data");
+}
+
+std::string MessageOf(const std::string& Src, const std::string& Dst) {
+    try {
+        CopyFileTo(Src, Dst);
+    } catch (const Exception& E) {
+        return E.Message();
+    }
+    return "(no error)";
+}
+
+TEST_F(FileUtilsDisk, CopyFileToNamesTheFileThatFailed) {
+    ::chdir(T.Path.c_str());
+    WriteFile(T / "src.jpg", "data");
+    EXPECT_EQ(MessageOf("missing.jpg", "out.jpg"), "Cannot open file missing.jpg");
+    EXPECT_FALSE(Exists(T / "out.jpg"));
+    MakeDir(T / "folder.jpg");
+    EXPECT_EQ(MessageOf("folder.jpg", "out.jpg"), "Cannot open file folder.jpg");
+
+    WriteFile(T / "ro.jpg", "old");
+    ASSERT_TRUE(FileSetAttr(T / "ro.jpg", faReadOnly));
+    EXPECT_EQ(MessageOf("src.jpg", "ro.jpg"), "Cannot create file " + T.Path + "ro.jpg");
+    EXPECT_EQ(ReadFile(T / "ro.jpg"), "old");
+    EXPECT_EQ(MessageOf("src.jpg", "./sub/../nofolder/x.jpg"),
+              "Cannot create file " + T.Path + "nofolder/x.jpg");
+    // Copying a file onto itself would empty it.
+    EXPECT_EQ(MessageOf("src.jpg", T / "src.jpg"), "Cannot create file " + T.Path + "src.jpg");
+    EXPECT_EQ(ReadFile(T / "src.jpg"), "data");
+    EXPECT_THROW(CopyFileTo("missing.jpg", "out.jpg"), EFOpenError);
+    EXPECT_THROW(CopyFileTo("src.jpg", "ro.jpg"), EFCreateError);
+}
+
+TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
+    WriteFile(T / "big.bin", gentest::Pattern(20000));
+    EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Stream write error");
+
+    // A file size limit in a child process: the copy stops after 10000 bytes.
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{10000, 10000};
+        ::setrlimit(RLIMIT_FSIZE, &Limit);
+        const std::string Msg = MessageOf(T / "big.bin", T / "copy.bin");
+        ::_exit(Msg == "Stream write error" ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
+TEST_F(FileUtilsDisk, CopyFileToReportsAFailedRead) {
+    // Reading this file fails with an I/O error at once.
+    EXPECT_EQ(MessageOf("/proc/self/mem", T / "mem.bin"), "Stream read error");
+}
+
+TEST_F(FileUtilsDisk, FileSizeOfGivesTheFirstMatchOrZero) {
+    WriteFile(T / "a.jpg", std::string(1234, 'x'));
+    EXPECT_EQ(FileSizeOf(T / "a.jpg"), 1234);
+    EXPECT_EQ(FileSizeOf(T / "A.JPG"), 1234);
+    EXPECT_EQ(FileSizeOf(T / "*.jpg"), 1234);
+    EXPECT_EQ(FileSizeOf(T / "b.jpg"), 0);
+    MakeDir(T / "d.jpg");
+    EXPECT_EQ(FileSizeOf(T / "d.jpg"), 0);
+}
+
+class PrefixedFiles : public ::testing::Test {
+protected:
+    TempDir Root;
+    std::string Pics = Root / "pics/";
+    std::string Other = Root / "other/";
+    void SetUp() override {
+        MakeDir(Pics);
+        MakeDir(Other);
+    }
+};
+
+TEST_F(PrefixedFiles, FindAndDeleteOnlyInThePathsFolder) {
+    WriteFile(Pics + "INDEX003.HTML", "");
+    WriteFile(Pics + "index.htm", "");
+    WriteFile(Pics + "myindex.html", "");
+    WriteFile(Other + "INDEX003.HTML", "");
+    WriteFile(Other + "index.html", "");
+    ::chdir(Other.c_str()); // the current directory is another folder with matching names
+    EXPECT_TRUE(PrefixedFilesExist(Pics + "index.html"));
+    EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
+    EXPECT_FALSE(Exists(Pics + "INDEX003.HTML"));
+    EXPECT_TRUE(Exists(Pics + "index.htm"));
+    EXPECT_TRUE(Exists(Pics + "myindex.html"));
+    EXPECT_TRUE(Exists(Other + "INDEX003.HTML"));
+    EXPECT_TRUE(Exists(Other + "index.html"));
+    EXPECT_FALSE(PrefixedFilesExist(Pics + "index.html"));
+    EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html")); // nothing left: still True
+}
+
+TEST_F(PrefixedFiles, MatchesTheNameItselfAndNumberedPages) {
+    for (const char* Name : {"index.html", "index001.html", "index002.html", "index-old.html"})
+        WriteFile(Pics + Name, "");
+    MakeDir(Pics + "index_dir.html");
+    EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
+    EXPECT_TRUE(std::filesystem::is_directory(Pics + "index_dir.html"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Pics), {}), 1);
+}
+
+TEST_F(PrefixedFiles, AnEmptyBaseNameMatchesNothing) {
+    WriteFile(Pics + "a.html", "");
+    WriteFile(Pics + ".html", "");
+    for (const std::string& Path : {Pics, Pics + ".html"}) {
+        EXPECT_FALSE(PrefixedFilesExist(Path)) << Path;
+        EXPECT_TRUE(DeletePrefixedFiles(Path)) << Path;
+    }
+    EXPECT_TRUE(Exists(Pics + "a.html"));
+    EXPECT_TRUE(Exists(Pics + ".html"));
+}
+
+TEST_F(PrefixedFiles, AFailedDeleteGivesFalseAndTheOthersGo) {
+    WriteFile(Pics + "index001.html", "");
+    WriteFile(Pics + "index002.html", "");
+    WriteFile(Pics + "index003.html", "");
+    ASSERT_TRUE(FileSetAttr(Pics + "index002.html", faReadOnly));
+    EXPECT_FALSE(DeletePrefixedFiles(Pics + "index.html"));
+    EXPECT_FALSE(Exists(Pics + "index001.html"));
+    EXPECT_TRUE(Exists(Pics + "index002.html"));
+    EXPECT_FALSE(Exists(Pics + "index003.html"));
+}
+
+TEST_F(FileUtilsDisk, AnyFileExistsTakesTheMasksAsWritten) {
+    WriteFile(T / "a.JPG", "");
+    MakeDir(T / "d.png");
+    ::chdir(T.Path.c_str());
+    struct Case {
+        std::string Masks;
+        bool Found;
+    };
+    const Case Cases[] = {
+        {"*.bmp|*.jpg", true},   {"*.bmp| *.jpg", false}, {"", false},
+        {"||", false},           {"*.bmp||*.jpg", true},  {"*.png", false}, // a folder
+        {"*.bmp|*.jpeg", false}, {"a.jpg", true},         {T / "*.jpg", true},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(AnyFileExists(C.Masks), C.Found) << "'" << C.Masks << "'";
+}
+
+} // namespace
