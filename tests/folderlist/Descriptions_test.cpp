@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "FileSystem.h"
+#include "TestFiles.h"
+#include "clsDir.h"
+
+namespace {
+
+class Descriptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteTestFile(dir / "a.jpg", "");
+        WriteTestFile(dir / "b.png", "");
+    }
+    // The descriptions of a.jpg and b.png after listing with Desc as "imgdesc.dat".
+    std::pair<std::string, std::string> Read(const std::string& desc,
+                                             const std::string& masks = "*.jpg|*.png") {
+        WriteTestFile(dir / "imgdesc.dat", desc);
+        const CDir list(dir.Path(), masks, "imgdesc.dat");
+        return {list.Items(list.FindFile("a.jpg")).FDescription,
+                list.Items(list.FindFile("b.png")).FDescription};
+    }
+    std::vector<std::string> Leftovers() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    TempDir dir;
+};
+
+using Pair = std::pair<std::string, std::string>;
+
+TEST_F(Descriptions, MatchedLinesAttachAndOthersAreIgnored) {
+    EXPECT_EQ(Read("B.PNG|desc of b\r\nno separator here\r\nc.gif|gone\r\na.jpg|desc of a\r\n"),
+              Pair("desc of a", "desc of b"));
+}
+
+TEST_F(Descriptions, TheLastLineForANameWins) {
+    EXPECT_EQ(Read("a.jpg|first\r\na.jpg|second\r\n"), Pair("second", ""));
+    EXPECT_EQ(Read("a.jpg|first\r\nA.JPG|\r\n"), Pair("", ""));
+}
+
+TEST_F(Descriptions, OnlyTheFirstBarSeparatesAndNothingIsTrimmed) {
+    EXPECT_EQ(Read("a.jpg| x | y |<br>\r\n"), Pair(" x | y |<br>", ""));
+    EXPECT_EQ(Read("|orphan\r\n a.jpg|blank before\r\nb.png |blank after\r\n"), Pair("", ""));
+    EXPECT_EQ(Read("/some/folder/a.jpg|with folder\r\n"), Pair("with folder", ""));
+}
+
+TEST_F(Descriptions, EveryLineEndIsALineEnd) {
+    struct Case {
+        std::string text;
+        Pair expected;
+    };
+    const Case cases[] = {
+        {"a.jpg|A\nb.png|B\n", {"A", "B"}},
+        {"a.jpg|A\rb.png|B\r", {"A", "B"}},
+        {"a.jpg|A\r\n\r\n\nb.png|B", {"A", "B"}},
+        {"a.jpg|A\n\rb.png|B\r\r\n", {"A", "B"}},
+        {std::string("a.jpg|A\0\r\nb.png|B\r\n", 20), {"A", ""}},
+        {std::string("a.jpg|A\r\nb.png|B\0junk", 22), {"A", "B"}},
+        {"", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.text), c.expected) << ::testing::PrintToString(c.text);
+    }
+}
+
+TEST_F(Descriptions, AFileListedTwiceGetsItOnTheFirstEntry) {
+    WriteTestFile(dir / "imgdesc.dat", "a.jpg|twice\r\n");
+    const CDir list(dir.Path(), "*.jpg|A.*", "imgdesc.dat");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0).FDescription, "twice");
+    EXPECT_EQ(list.Items(1).FDescription, "");
+}
+
+TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
+    ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
+    const CDir list(dir.Path(), "*.*", "imgdesc.dat");
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
+    WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
+    const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
+    EXPECT_EQ(list.Items(0).FDescription, "upper");
+    // Saving writes the same file, so the next listing reads what was saved.
+    list.Items(0).FDescription = "saved";
+    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
+    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"IMGDESC.DAT", "a.jpg", "b.png"}));
+}
+
+TEST_F(Descriptions, SaveWritesDescribedEntriesInListOrder) {
+    WriteTestFile(dir / "c.png", "");
+    WriteTestFile(dir / "imgdesc.dat", "gone.jpg|old line\r\n");
+    CDir list(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    list.Sort(2);
+    list.Items(list.FindFile("a.jpg")).FDescription = "line 1<br>line|2<br>";
+    list.Items(list.FindFile("c.png")).FDescription = "c";
+    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "c.png|c\r\na.jpg|line 1<br>line|2<br>\r\n");
+    // Read back, the descriptions are the same.
+    const CDir again(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    EXPECT_EQ(again.Items(again.FindFile("a.jpg")).FDescription, "line 1<br>line|2<br>");
+    EXPECT_EQ(again.Items(again.FindFile("b.png")).FDescription, "");
+}
+
+TEST_F(Descriptions, SavingNothingWritesAnEmptyFile) {
+    WriteTestFile(dir / "imgdesc.dat", "a.jpg|old\r\n");
+    CDir list(dir.Path(), "*.*", "imgdesc.dat");
+    list.Items(list.FindFile("a.jpg")).FDescription.clear();
+    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(FileGetAttr(dir / "imgdesc.dat"), faArchive);
+    EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "");
+}
+
+TEST_F(Descriptions, AFinalSlashOrARelativeFolderNamesTheSameFile) {
+    ASSERT_TRUE(SetCurrentDir(ExtractFilePath(dir.Path())));
+    for (const std::string& folder :
+         {dir.Path(), dir.Path() + "/", ExtractFileName(dir.Path()) + "/"}) {
+        CDir list(folder, "*.jpg", "imgdesc.dat");
+        list.Items(0).FDescription = folder;
+        ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat")) << folder;
+        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|" + folder + "\r\n");
+    }
+    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
+}
+
+TEST_F(Descriptions, SaveKeepsThePermissionsOfTheFileItReplaces) {
+    WriteTestFile(dir / "imgdesc.dat", "");
+    ASSERT_EQ(chmod((dir / "imgdesc.dat").c_str(), 0640), 0);
+    CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
+    list.Items(0).FDescription = "x";
+    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "imgdesc.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A save that cannot be done returns False, keeps the old file whole, leaves no
+// temporary file behind and changes nothing in memory.
+class FailedSave : public Descriptions {
+protected:
+    void SetUp() override {
+        Descriptions::SetUp();
+        WriteTestFile(dir / "imgdesc.dat", "a.jpg|old\r\n");
+        list = std::make_unique<CDir>(dir.Path(), "*.*", "imgdesc.dat");
+        list->Items(list->FindFile("b.png")).FDescription = std::string(4000, 'n');
+    }
+    void ExpectUnchanged() {
+        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|old\r\n");
+        EXPECT_EQ(list->Items(list->FindFile("a.jpg")).FDescription, "old");
+        EXPECT_EQ(list->Items(list->FindFile("b.png")).FDescription, std::string(4000, 'n'));
+    }
+    std::unique_ptr<CDir> list;
+};
+
+TEST_F(FailedSave, AReadOnlyDescriptionFileIsNotReplaced) {
+    ASSERT_TRUE(FileSetAttr(dir / "imgdesc.dat", faReadOnly));
+    EXPECT_FALSE(list->SaveDescriptions("imgdesc.dat"));
+    ExpectUnchanged();
+    EXPECT_TRUE(IsReadOnlyFile(dir / "imgdesc.dat"));
+    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
+}
+
+TEST_F(FailedSave, AFolderThatRefusesNewFiles) {
+    // Root writes into any folder; a folder part that is a file refuses everyone.
+    EXPECT_FALSE(list->SaveDescriptions("a.jpg/imgdesc.dat"));
+    EXPECT_FALSE(list->SaveDescriptions("missing/imgdesc.dat"));
+    ASSERT_TRUE(CreateDir(dir / "sub"));
+    EXPECT_FALSE(list->SaveDescriptions("sub")) << "a folder is not replaced";
+    ExpectUnchanged();
+}
+
+TEST_F(FailedSave, AWriteThatFailsHalfWayKeepsTheOldFile) {
+    // The child may write no more than 100 bytes to any file: like a disk that fills up.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(list->SaveDescriptions("imgdesc.dat") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report False";
+    ExpectUnchanged();
+    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
+}
+
+TEST_F(FailedSave, TheFolderGoneAfterListing) {
+    TempDir other;
+    WriteTestFile(other / "a.jpg", "");
+    CDir gone(other.Path(), "*.jpg", "imgdesc.dat");
+    gone.Items(0).FDescription = "x";
+    std::filesystem::remove_all(other.Path());
+    EXPECT_FALSE(gone.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(gone.Items(0).FDescription, "x");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "DosDateTime.h"
+
+namespace {
+
+const bool localeSet = std::setlocale(LC_ALL, "") != nullptr;
+
+struct UpperCase {
+    const char* in;
+    const char* out;
+};
+
+TEST(UpperText, MapsEachCharacterAndKeepsInvalidBytes) {
+    ASSERT_TRUE(localeSet);
+    const UpperCase cases[] = {
+        {"", ""},
+        {"abc_Z1.jpg", "ABC_Z1.JPG"},
+        {"\xC3\xA5\xC3\xA4\xC3\xB6", "\xC3\x85\xC3\x84\xC3\x96"}, // å ä ö
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},               // été
+        {"\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92"},                 // Greek alpha beta
+        {"stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E"}, // ß has no one-character form
+        {"\xFF"
+         "a\xFE",
+         "\xFF"
+         "A\xFE"},                          // not UTF-8
+        {"a\xC3", "A\xC3"},                 // cut sequence
+        {"\xC0\xA1x", "\xC0\xA1X"},         // overlong form
+        {"\xED\xA0\x80y", "\xED\xA0\x80Y"}, // surrogate
+    };
+    for (const UpperCase& c : cases) {
+        EXPECT_EQ(UpperText(c.in), c.out) << c.in;
+        EXPECT_EQ(UpperFileName(c.in), c.out) << c.in;
+    }
+    EXPECT_TRUE(SameFileName("Pic.JPG", "pic.jpg"));
+    EXPECT_FALSE(SameFileName("pic.jpg", "pic.jpeg"));
+}
+
+TEST(UpperText, ByteOrderPutsDigitsBeforeLettersAndUnderscoreAfter) {
+    EXPECT_LT(UpperText("1.jpg"), UpperText("a.jpg"));
+    EXPECT_LT(UpperText("b.jpg"), UpperText("_c.jpg"));
+}
+
+class ShortDate : public ::testing::Test {
+protected:
+    void TearDown() override { SetShortDateFormat(saved); }
+    std::string saved = ShortDateFormat();
+};
+
+TEST_F(ShortDate, WritesThePackedDateInTheFormat) {
+    const std::int32_t packed = 0x2A415C6F; // 2001-02-01 11:35:30
+    SetShortDateFormat("%d.%m.%Y");
+    EXPECT_EQ(PackedDateText(packed), "01.02.2001");
+    SetShortDateFormat("%Y-%m-%d");
+    EXPECT_EQ(PackedDateText(packed), "2001-02-01");
+    EXPECT_EQ(PackedDateText(0), "") << "no valid date";
+    EXPECT_EQ(PackedDateText(-1), "");
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15;
+    EXPECT_EQ(DateText(t), "2026-12-15");
+    EXPECT_EQ(TodayText().size(), 10u);
+}
+
+TEST_F(ShortDate, TakesTheLocaleFormatWithAFourDigitYear) {
+    ASSERT_TRUE(localeSet);
+    InitShortDateFormat(); // C.UTF-8 gives %m/%d/%y
+    EXPECT_EQ(ShortDateFormat(), "%m/%d/%Y");
+    EXPECT_EQ(PackedDateText(0x2A415C6F), "02/01/2001");
+}
+
+} // namespace

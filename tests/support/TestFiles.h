@@ -1,0 +1,30 @@
+// Small helpers for tests that touch files: a fresh temporary folder per test, and
+// whole-file read and write.
+#pragma once
+
+#include <string>
+
+// A new empty folder below the system's temporary folder, removed with everything in it
+// when the object goes. The current directory is restored too, so a test that changes
+// it leaves nothing behind.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Absolute path of the folder, without a final "/".
+    const std::string& Path() const { return FPath; }
+    // Path() + "/" + Name.
+    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+
+private:
+    std::string FPath;
+    std::string FSavedCwd;
+};
+
+// Writes Bytes to Path, replacing the file; fails the test when it cannot.
+void WriteTestFile(const std::string& path, const std::string& bytes);
+// The whole content of Path; empty when it cannot be read.
+std::string ReadTestFile(const std::string& path);
