@@ -1,0 +1,47 @@
+// Private to the imaging layer: the separable resampling kernel behind TResizeTransform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Resamples rows of 8-bit samples (Channels per pixel) pushed top to bottom. The vertical pass
+// runs first, as the rows arrive: each row is added, in 16-bit fixed-point weights, into the
+// output rows whose filter window it falls in; an output row whose window is complete goes
+// through the horizontal pass at once. Integer sums make the result independent of how the
+// rows were delivered.
+class TRowResampler {
+public:
+    TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int channels,
+                  int filter, bool interpolate);
+
+    void PushRow(const std::uint8_t* row);
+    bool Done() const { return FRowsIn == FSrcHeight; }
+    // dstWidth * channels samples per row, dstHeight rows; complete once Done().
+    const std::vector<std::uint8_t>& Result() const { return FResult; }
+
+    // One output position's source taps: Count weights from source index Start on.
+    struct TTaps {
+        int Start = 0;
+        int Count = 0;
+        int Offset = 0; // into Weights
+    };
+    struct TAxis {
+        std::vector<TTaps> Taps;
+        std::vector<std::int16_t> Weights; // each position's weights sum to 1 << WeightBits
+    };
+    static constexpr int WeightBits = 14;
+    static TAxis MakeAxis(int srcSize, int dstSize, int filter, bool interpolate);
+
+private:
+    void FinishRow(int j, const std::int32_t* acc);
+
+    int FSrcWidth, FSrcHeight, FDstWidth, FDstHeight, FChannels;
+    TAxis FHorz, FVert;
+    int FRowsIn = 0;
+    int FFirstOpen = 0; // first output row not yet finished
+    int FRing = 1;      // accumulator rows kept
+    std::vector<std::int32_t> FAcc;
+    std::vector<std::int16_t> FMid; // one vertically resampled row
+    std::vector<std::uint8_t> FResult;
+};
