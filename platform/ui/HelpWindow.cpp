@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     // Links between topics name a topic identifier ("#STEP_2"); we follow them ourselves so
     // that the browser never tries to open a file or a web address.
     FBrowser->setOpenLinks(false);
+    FBrowser->document()->setDocumentMargin(10);
     connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::LinkClicked);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,148 @@
+#include "HelpWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char* const kHelp = R"(<html><head><style>h1 { color: #000080; }</style></head><body>
+<section id="STEP_1" data-context="100"><h1>Welcome</h1><p>First page text.
+<a href="#STEP_2">Go on</a> or <a href="#NOWHERE">nowhere</a>.</p></section>
+<section id="STEP_2" data-context="110"><h1>Catalog information</h1><p>Second page.</p></section>
+<section id="ADVANCED_SETTINGS" data-context="180 97"><h1>Advanced settings</h1><p>Sub-folder.</p></section>
+</body></html>)";
+
+// The help file that the build copies beside the programs.
+QString ShippedHelpFile() {
+    return QFileInfo(QStringLiteral(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../../resources/lumivar.hlp"));
+}
+
+} // namespace
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Sandbox;
+    std::string HelpFile;
+
+private slots:
+    void init() {
+        Sandbox = std::make_unique<QTemporaryDir>();
+        QVERIFY(Sandbox->isValid());
+        HelpFile = Sandbox->filePath(QStringLiteral("lumivar.hlp")).toStdString();
+        QFile F(QString::fromStdString(HelpFile));
+        QVERIFY(F.open(QIODevice::WriteOnly));
+        F.write(kHelp);
+    }
+
+    void cleanup() {
+        for (QWidget* W : QApplication::topLevelWidgets())
+            W->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Sandbox.reset();
+    }
+
+    void showsTopicsByIdentifierAndByContextNumber_data() {
+        QTest::addColumn<QString>("topic"); // empty: ask by context
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QString>("shownId");
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("identifier") << "STEP_2" << 0 << "STEP_2"
+                                    << "Second page.";
+        QTest::newRow("identifier in other case") << "advanced_settings" << 0 << "ADVANCED_SETTINGS"
+                                                  << "Sub-folder.";
+        QTest::newRow("context 100") << "" << 100 << "STEP_1"
+                                     << "First page text.";
+        QTest::newRow("first of two contexts") << "" << 180 << "ADVANCED_SETTINGS"
+                                               << "Sub-folder.";
+        QTest::newRow("second of two contexts") << "" << 97 << "ADVANCED_SETTINGS"
+                                                << "Sub-folder.";
+    }
+
+    void showsTopicsByIdentifierAndByContextNumber() {
+        QFETCH(QString, topic);
+        QFETCH(int, context);
+        QFETCH(QString, shownId);
+        QFETCH(QString, shownText);
+        THelpWindow& W = THelpWindow::Instance();
+        const bool Found = topic.isEmpty() ? ShowHelpContext(HelpFile, context)
+                                           : ShowHelpTopic(HelpFile, topic.toStdString());
+        QVERIFY(Found);
+        QVERIFY(W.isVisible());
+        QCOMPARE(QString::fromStdString(W.CurrentTopicId()), shownId);
+        QVERIFY2(W.CurrentText().contains(shownText), qPrintable(W.CurrentText()));
+        QVERIFY(!W.CurrentText().contains(QStringLiteral("<section")));
+    }
+
+    void problemsAreShownInTheWindow_data() {
+        QTest::addColumn<bool>("missingFile");
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown topic") << false << "STEP_9" << 0 << "has no topic STEP_9";
+        QTest::newRow("unknown context") << false << "" << 150 << "context number 150";
+        QTest::newRow("missing file by topic") << true << "STEP_1" << 0 << "Cannot open";
+        QTest::newRow("missing file by context") << true << "" << 100 << "Cannot open";
+    }
+
+    void problemsAreShownInTheWindow() {
+        QFETCH(bool, missingFile);
+        QFETCH(QString, topic);
+        QFETCH(int, context);
+        QFETCH(QString, message);
+        const std::string File = missingFile ? HelpFile + ".gone" : HelpFile;
+        THelpWindow& W = THelpWindow::Instance();
+        ShowHelpTopic(HelpFile, "STEP_1"); // something shown before
+        const bool Found =
+            topic.isEmpty() ? W.ShowContext(File, context) : W.ShowTopic(File, topic.toStdString());
+        QVERIFY(!Found);
+        QVERIFY(W.isVisible());
+        QCOMPARE(W.CurrentTopicId(), std::string());
+        QVERIFY2(W.CurrentText().contains(message), qPrintable(W.CurrentText()));
+    }
+
+    void linksLeadToOtherTopicsOfTheSameFile() {
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        auto* Browser = W.findChild<QTextBrowser*>();
+        QVERIFY(Browser);
+        emit Browser->anchorClicked(QUrl(QStringLiteral("#STEP_2")));
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_2"));
+        emit Browser->anchorClicked(QUrl(QStringLiteral("#NOWHERE")));
+        QCOMPARE(W.CurrentTopicId(), std::string());
+        // Addresses outside the file are not followed.
+        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        emit Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/#STEP_2")));
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_1"));
+    }
+
+    void oneWindowUntilItIsClosed() {
+        THelpWindow* First = &THelpWindow::Instance();
+        QCOMPARE(&THelpWindow::Instance(), First);
+        ShowHelpTopic(HelpFile, "STEP_1");
+        First->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        THelpWindow& Second = THelpWindow::Instance();
+        QVERIFY(ShowHelpTopic(HelpFile, "STEP_2"));
+        QCOMPARE(Second.CurrentTopicId(), std::string("STEP_2"));
+    }
+
+    void screenshotOfAShippedTopic() {
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(ShippedHelpFile().toStdString(), "ADVANCED_SETTINGS"));
+        QCOMPARE(W.windowTitle(), QStringLiteral("Advanced settings"));
+        QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
+        QVERIFY(W.grab().save(QStringLiteral(LV_SCREENSHOT_DIR "/help_window.png")));
+    }
+};
+
+QTEST_MAIN(HelpWindowTest)
+#include "HelpWindow_test.moc"
