@@ -26,5 +26,9 @@ struct JpegStructure {
     bool HasRestart = false; // DRI segment or RSTn markers
 };
 
+// The JPEG standard's example table (0 luminance, 1 chrominance) scaled by libjpeg's quality
+// rule and limited to 1..255, in natural order.
+std::vector<int> ScaledStandardTable(int which, int quality);
+
 JpegStructure ParseJpegStructure(const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
