@@ -191,11 +191,30 @@ int DotsPerInch(double pixelsPerMetre) {
     return dpi < 1 ? 1 : dpi > 1e9 ? 1000000000 : int(dpi);
 }
 
+// libpng allocates (and clears) a chunk's declared length before reading it, so every
+// chunk's length is checked against the bytes that are really there first.
+bool ChunksFitTheData(const std::uint8_t* data, std::size_t size) {
+    std::size_t pos = 8;
+    while (size - pos >= 8) {
+        const std::uint64_t length = std::uint64_t(data[pos]) << 24 | data[pos + 1] << 16 |
+                                     data[pos + 2] << 8 | data[pos + 3];
+        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
+        if (end)
+            return true;
+        if (length > 0x7FFFFFFF || length + 12 > size - pos)
+            return false;
+        pos += std::size_t(length) + 12;
+    }
+    return true; // what is left is too short for a chunk; libpng reports it if it matters
+}
+
 } // namespace
 
 void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         throw EInvalidGraphic("PNG file is not valid or corrupted");
+    if (!ChunksFitTheData(data, size))
+        throw EInvalidGraphic("PNG chunk is longer than the file");
     std::unique_ptr<TPngJob> job;
     try {
         job = std::make_unique<TPngJob>();
