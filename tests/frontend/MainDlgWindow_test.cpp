@@ -1,0 +1,416 @@
+// The main dialog's window: its size, pages, controls, captions, ranges and the
+// enabling rules of the buttons and dependent inputs.
+#include "MainDlgFixture.h"
+
+#include "AdvsetFrm.h"
+
+#include <QRadioButton>
+
+class MainDlgWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowIsFixedAndCentred();
+    void pagesAndHeadings();
+    void controlsOfEachPage();
+    void hiddenInputsBelowClientArea();
+    void buttonRow();
+    void showPageShowsOneAndSetsHelpContext_data();
+    void showPageShowsOneAndSetsHelpContext();
+    void navButtons_data();
+    void navButtons();
+    void disableNavButtons();
+    void rowsPerFileEnabling_data();
+    void rowsPerFileEnabling();
+    void tableBgColorEnabling_data();
+    void tableBgColorEnabling();
+    void pageSevenBoxesChangeOnlyThemselves();
+    void tabOrderOfPages();
+    void escPressesExit();
+    void noTextIsCutOff();
+    void screenshots();
+};
+
+void MainDlgWindowTest::windowIsFixedAndCentred() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    QCOMPARE(D.windowTitle(), QString("Lumivar"));
+    QCOMPARE(D.size(), QSize(500, 367));
+    QCOMPARE(D.minimumSize(), D.maximumSize());
+    QVERIFY(!(D.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(D.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(D.font().pixelSize(), 11);
+    D.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    const QRect Screen = D.screen()->availableGeometry();
+    QVERIFY(qAbs(D.frameGeometry().center().x() - Screen.center().x()) <= 1);
+    QVERIFY(qAbs(D.frameGeometry().center().y() - Screen.center().y()) <= 1);
+    QVERIFY(D.AdvancedSettings() != nullptr);
+    QCOMPARE(AdvSetDlg, D.AdvancedSettings());
+}
+
+void MainDlgWindowTest::pagesAndHeadings() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    for (int P = 1; P <= 7; ++P) {
+        QGroupBox* Page = D.Page(P);
+        QCOMPARE(Page->geometry(), QRect(6, P == 6 ? 1 : 2, 488, 312));
+        QVERIFY(Page->title().isEmpty());
+    }
+    for (QLabel* Picture :
+         {D.imgPage1, D.imgPage2, D.imgPage3, D.imgPage4, D.imgPage5, D.imgPage6, D.imgPage7}) {
+        QCOMPARE(Picture->geometry(), QRect(16, 16, 169, 289));
+        QVERIFY(!Picture->pixmap().isNull());
+    }
+    QCOMPARE(D.lblHeading1->text(), QString("Welcome!"));
+    QCOMPARE(D.lblHeading2->text(), QString("Catalog Information"));
+    QCOMPARE(D.lblHeading3->text(), QString("Catalog Layout"));
+    QCOMPARE(D.lblHeading7->text(), QString("Generate Catalog"));
+    for (QLabel* H : {D.lblHeading1, D.lblHeading2, D.lblHeading3, D.lblHeading7}) {
+        QCOMPARE(H->pos(), QPoint(216, 24));
+        QCOMPARE(H->font().pixelSize(), 24);
+        QVERIFY(H->font().underline());
+    }
+    QVERIFY(D.lblInfo1->text().endsWith("Created image catalogs will be saved as HTML files, so "
+                                        "they can be viewed with all common Web browsers. "));
+    QCOMPARE(D.lblInfo3->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+}
+
+void MainDlgWindowTest::controlsOfEachPage() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    QCOMPARE(D.stxtAlbumFileName->text(),
+             QString("Enter here the file name for the new catalog file:"));
+    QCOMPARE(D.editAlbumFileName->maxLength(), 255);
+    QCOMPARE(D.editAlbumDirectory->maxLength(), 255);
+    QCOMPARE(D.btnBrowseFolders->text(), QString("&Browse"));
+    for (TEdit* E :
+         {D.editAlbumName, D.editAlbumHeader, D.editAlbumFooter, D.editBgSound, D.editBgImage})
+        QCOMPARE(E->maxLength(), 255);
+    QCOMPARE(D.editAlbumFont->maxLength(), 32767); // no limit
+
+    struct TRange {
+        TSpinEdit* Spin;
+        int Min, Max, Form;
+    };
+    for (const TRange& R :
+         {TRange{D.seditThumbGeometryW, 25, 640, 25}, TRange{D.seditThumbGeometryH, 25, 640, 25},
+          TRange{D.seditThumbsPerRow, 1, 25, 1}, TRange{D.seditThumbRowsPerFile, 1, 50000, 1},
+          TRange{D.seditFontSize, 1, 5, 1}, TRange{D.seditNameMaxLen, 0, 250, 16},
+          TRange{D.seditThumbnailBorder, 0, 25, 0}, TRange{D.seditTableBorder, 0, 25, 0}}) {
+        QCOMPARE(R.Spin->MinValue(), R.Min);
+        QCOMPARE(R.Spin->MaxValue(), R.Max);
+        QCOMPARE(R.Spin->Value(), R.Form);
+    }
+    QCOMPARE(D.chkboxCreateMultipleFiles->text(),
+             QString("Enable support for multiple catalog files"));
+    QCOMPARE(D.chkboxCreateMultipleFiles->State(), cbUnchecked);
+    QCOMPARE(D.grpBoxFileDetails->title(), QString("Show Following File Details"));
+    QCOMPARE(D.chkboxShowFileExt->text(), QString("File Extension"));
+    QCOMPARE(D.chkboxShowFileTime->text(), QString("File Date"));
+    QCOMPARE(D.rgrpSortBy->title(), QString("Sorting Criteria"));
+    QCOMPARE(D.rgrpSortBy->Count(), 3);
+    QCOMPARE(D.rgrpSortBy->Button(2)->text(), QString("Sort by Size"));
+    QCOMPARE(D.rgrpSortMethod->Button(1)->text(), QString("Descending"));
+    QCOMPARE(D.rgrpSortBy->ItemIndex(), -1);
+    QCOMPARE(D.rgrpSortMethod->ItemIndex(), -1);
+    QCOMPARE(D.cmbHeaderSize->count(), 4);
+    QCOMPARE(D.cmbHeaderSize->itemText(3), QString("H4"));
+    QCOMPARE(D.cmbHeaderSize->ItemIndex(), -1);
+    QCOMPARE(D.stxtHeaderTag->text(), QString("Header Size:"));
+    QCOMPARE(D.stxtVLinkColor->text(), QString("Visited Color:"));
+    QCOMPARE(D.editHeaderColor->size(), QSize(25, 21));
+    QVERIFY(!D.editHeaderColor->isEnabled());
+    QCOMPARE(D.chkboxUseTableBgColor->text(), QString("Thumbnails:"));
+    QVERIFY(D.btnSelectTableBgColor->isEnabled());
+    QCOMPARE(D.btnAdvancedSettings->text(), QString("&Advanced Settings"));
+    QCOMPARE(D.GroupBox1->title(), QString("Background Options"));
+    QCOMPARE(D.stxrBgSound->text(), QString("Sound:"));
+    QVERIFY(D.editBgImage->y() < D.btnSelectBgImage->y());
+    QVERIFY(D.btnSelectBgImage->y() < D.stxrBgSound->y());
+    QVERIFY(D.stxrBgSound->y() < D.editBgSound->y());
+    QVERIFY(D.editBgSound->y() < D.btnSelectBgSound->y());
+    QCOMPARE(D.ProgressBar1->Max(), 100);
+    QCOMPARE(D.chkBoxLaunchDefaultBrowser->text(),
+             QString("Launch default Web browser after processing"));
+    QCOMPARE(D.chkboxSaveSettings->text(), QString("Save made settings as new default values"));
+    for (TCheckBox* B : {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4,
+                         D.chkboxUseDefaultsOnPage5, D.chkboxUseDefaultsOnPage6})
+        QCOMPARE(B->text(), QString("Use default values"));
+}
+
+void MainDlgWindowTest::hiddenInputsBelowClientArea() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    for (QWidget* W :
+         {static_cast<QWidget*>(D.seditNameMaxLen), static_cast<QWidget*>(D.seditThumbnailBorder),
+          static_cast<QWidget*>(D.seditTableBorder),
+          static_cast<QWidget*>(D.chkboxGenerateHTMLImages), static_cast<QWidget*>(D.btnExit)}) {
+        QCOMPARE(W->parentWidget(), &D);
+        QVERIFY(W->y() >= 431);
+    }
+    QCOMPARE(D.btnExit->text(), QString("Exit"));
+    QCOMPARE(D.chkboxGenerateHTMLImages->State(), cbUnchecked);
+}
+
+void MainDlgWindowTest::buttonRow() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    struct TPlace {
+        QPushButton* Button;
+        const char* Caption;
+        int Left;
+    };
+    for (const TPlace& P : {TPlace{D.btnBack, "< &Back", 109}, TPlace{D.btnNext, "&Next >", 201},
+                            TPlace{D.btnFinish, "&Finish", 301}, TPlace{D.btnHelp, "&Help", 401},
+                            TPlace{D.btnBegin, "< &Begin", 109}, TPlace{D.btnClose, "&Close", 301},
+                            TPlace{D.btnCancel, "&Cancel", 301}}) {
+        QCOMPARE(P.Button->text(), QString(P.Caption));
+        QCOMPARE(P.Button->geometry(), QRect(P.Left, 332, 90, 25));
+        QVERIFY(!P.Button->autoDefault() && !P.Button->isDefault());
+    }
+    // Later rows stand in front: Cancel before Close before Finish, Begin before Back.
+    const QObjectList& Kids = D.children();
+    QVERIFY(Kids.indexOf(D.btnCancel) > Kids.indexOf(D.btnClose));
+    QVERIFY(Kids.indexOf(D.btnClose) > Kids.indexOf(D.btnFinish));
+    QVERIFY(Kids.indexOf(D.btnBegin) > Kids.indexOf(D.btnBack));
+    // After creation: page 1, Begin, Close and Cancel hidden.
+    QCOMPARE(D.FCurrentPage, 1);
+    QVERIFY(D.btnBegin->isHidden() && D.btnClose->isHidden() && D.btnCancel->isHidden());
+    QCOMPARE(D.Bevel2->geometry().topLeft(), QPoint(8, 313));
+    QCOMPARE(D.Bevel2->width(), 485);
+}
+
+void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext_data() {
+    QTest::addColumn<int>("page");
+    for (int P = 1; P <= 7; ++P)
+        QTest::addRow("page %d", P) << P;
+}
+
+void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext() {
+    QFETCH(int, page);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.FCurrentPage = page;
+    D.ShowPage(page);
+    for (int P = 1; P <= 7; ++P)
+        QCOMPARE(D.Page(P)->isVisibleTo(&D), P == page);
+    QCOMPARE(D.HelpContext(), 100 + 10 * (page - 1));
+    // Outside 1..7 only the help context follows FCurrentPage.
+    D.FCurrentPage = 9;
+    D.ShowPage(9);
+    QVERIFY(D.Page(page)->isVisibleTo(&D));
+    QCOMPARE(D.HelpContext(), 180);
+}
+
+void MainDlgWindowTest::navButtons_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("1") << 1 << true << false << false;
+    QTest::newRow("2") << 2 << true << true << false;
+    QTest::newRow("3") << 3 << true << true << true;
+    QTest::newRow("6") << 6 << true << true << true;
+    QTest::newRow("7") << 7 << false << true << true;
+}
+
+void MainDlgWindowTest::navButtons() {
+    QFETCH(int, page);
+    QFETCH(bool, next);
+    QFETCH(bool, back);
+    QFETCH(bool, finish);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.btnCancel->setVisible(true);
+    D.btnBegin->setVisible(true);
+    D.btnHelp->setEnabled(false);
+    D.FCurrentPage = page;
+    D.UpdateNavButtons();
+    QCOMPARE(D.btnNext->isEnabled(), next);
+    QCOMPARE(D.btnBack->isEnabled(), back);
+    QCOMPARE(D.btnFinish->isEnabled(), finish);
+    QVERIFY(D.btnCancel->isHidden());
+    QVERIFY(!D.btnBegin->isHidden()); // not touched
+    QVERIFY(!D.btnHelp->isEnabled()); // not touched
+}
+
+void MainDlgWindowTest::disableNavButtons() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.FCurrentPage = 4;
+    D.UpdateNavButtons();
+    D.btnBegin->setVisible(true);
+    D.btnClose->setVisible(true);
+    D.btnCancel->setVisible(true);
+    D.DisableNavButtons();
+    QVERIFY(!D.btnNext->isEnabled() && !D.btnBack->isEnabled() && !D.btnFinish->isEnabled());
+    QVERIFY(!D.btnNext->isHidden() && !D.btnBack->isHidden() && !D.btnFinish->isHidden());
+    QVERIFY(D.btnBegin->isHidden() && D.btnClose->isHidden());
+    QVERIFY(!D.btnCancel->isHidden());
+    QVERIFY(D.btnHelp->isEnabled());
+}
+
+void MainDlgWindowTest::rowsPerFileEnabling_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("checked") << int(cbChecked) << true;
+    QTest::newRow("unchecked") << int(cbUnchecked) << false;
+    QTest::newRow("grayed") << int(cbGrayed) << false;
+}
+
+void MainDlgWindowTest::rowsPerFileEnabling() {
+    QFETCH(int, state);
+    QFETCH(bool, enabled);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.chkboxCreateMultipleFiles->OnClick = nullptr; // the rule alone
+    D.chkboxCreateMultipleFiles->SetState(TCheckBoxState(state));
+    D.seditThumbRowsPerFile->setEnabled(!enabled);
+    D.UpdateRowsPerFileEnabled();
+    QCOMPARE(D.seditThumbRowsPerFile->isEnabled(), enabled);
+}
+
+void MainDlgWindowTest::tableBgColorEnabling_data() {
+    QTest::addColumn<int>("thumbnails");
+    QTest::addColumn<int>("defaults");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("checked, defaults unchecked") << int(cbChecked) << int(cbUnchecked) << true;
+    QTest::newRow("checked, defaults checked") << int(cbChecked) << int(cbChecked) << false;
+    QTest::newRow("checked, defaults grayed") << int(cbChecked) << int(cbGrayed) << false;
+    QTest::newRow("unchecked, defaults unchecked") << int(cbUnchecked) << int(cbUnchecked) << false;
+    QTest::newRow("grayed, defaults unchecked") << int(cbGrayed) << int(cbUnchecked) << false;
+}
+
+void MainDlgWindowTest::tableBgColorEnabling() {
+    QFETCH(int, thumbnails);
+    QFETCH(int, defaults);
+    QFETCH(bool, enabled);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.chkboxUseDefaultsOnPage6->OnClick = nullptr; // the rule alone, no page load
+    D.chkboxUseDefaultsOnPage6->SetState(TCheckBoxState(defaults));
+    D.btnSelectTableBgColor->setEnabled(!enabled);
+    // The box's click event runs the rule.
+    D.chkboxUseTableBgColor->SetState(
+        TCheckBoxState(thumbnails == cbUnchecked ? cbGrayed : cbUnchecked));
+    D.chkboxUseTableBgColor->SetState(TCheckBoxState(thumbnails));
+    QCOMPARE(D.btnSelectTableBgColor->isEnabled(), enabled);
+    QVERIFY(!D.editTableBgColor->isEnabled());
+}
+
+void MainDlgWindowTest::pageSevenBoxesChangeOnlyThemselves() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    const std::vector<TCheckBox*> Boxes{D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings,
+                                        D.chkBoxExitAfterGenerating};
+    for (TCheckBox* Clicked : Boxes) {
+        std::vector<TCheckBoxState> Before;
+        for (TCheckBox* B : Boxes)
+            Before.push_back(B->State());
+        const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
+        Clicked->click();
+        for (std::size_t I = 0; I < Boxes.size(); ++I)
+            QCOMPARE(Boxes[I]->State() != Before[I], Boxes[I] == Clicked);
+        QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
+    }
+}
+
+void MainDlgWindowTest::tabOrderOfPages() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    // The focus chain visits each page's inputs in the order of the page's table.
+    const auto Order = [&D](std::vector<QWidget*> Expected) {
+        std::vector<int> Places;
+        int Place = 0;
+        QWidget* W = D.nextInFocusChain();
+        for (int Guard = 0; W != &D && Guard < 1000; ++Guard, W = W->nextInFocusChain(), ++Place)
+            for (std::size_t I = 0; I < Expected.size(); ++I)
+                if (W == Expected[I] || W->parentWidget() == Expected[I])
+                    Places.push_back(static_cast<int>(I));
+        Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+        std::vector<int> Want(Expected.size());
+        std::iota(Want.begin(), Want.end(), 0);
+        return Places == Want;
+    };
+    QVERIFY(Order({D.editAlbumFileName, D.editAlbumDirectory, D.btnBrowseFolders}));
+    QVERIFY(Order({D.editAlbumName, D.editAlbumHeader, D.editAlbumFooter}));
+    QVERIFY(
+        Order({D.seditThumbGeometryW, D.seditThumbGeometryH, D.seditThumbsPerRow,
+               D.chkboxCreateMultipleFiles, D.seditThumbRowsPerFile, D.chkboxUseDefaultsOnPage3}));
+    QVERIFY(Order({D.btnSelectHeaderColor, D.btnSelectTextColor, D.cmbHeaderSize, D.seditFontSize,
+                   D.editAlbumFont, D.btnSelectLinkColor, D.btnSelectVLinkColor,
+                   D.chkboxUseDefaultsOnPage5}));
+    QVERIFY(Order({D.btnSelectBgColor, D.chkboxUseTableBgColor, D.btnSelectTableBgColor,
+                   D.chkboxUseDefaultsOnPage6, D.btnAdvancedSettings, D.editBgSound, D.editBgImage,
+                   D.btnSelectBgImage, D.btnSelectBgSound}));
+    QVERIFY(
+        Order({D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating}));
+}
+
+void MainDlgWindowTest::escPressesExit() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QTest::keyClick(&D, Qt::Key_Escape);
+    QVERIFY(!D.isVisible());
+    QVERIFY(!F.Sandbox.Exists("Settings.ini"));
+}
+
+// Every caption fits its control at the given sizes (what a screenshot would show cut).
+void MainDlgWindowTest::noTextIsCutOff() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QStringList Cut;
+    for (int P = 1; P <= 8; ++P) {
+        // Layouts of hidden pages are done only when shown; 8 checks the hidden inputs.
+        if (P <= 7) {
+            D.FCurrentPage = P;
+            D.ShowPage(P);
+            QCoreApplication::processEvents();
+        }
+        for (QWidget* W :
+             (P <= 7 ? D.Page(P) : static_cast<QWidget*>(&D))->findChildren<QWidget*>()) {
+            const QString Name = W->metaObject()->className() + QString(" ");
+            if (auto* L = qobject_cast<QLabel*>(W); L && !L->text().isEmpty()) {
+                const int Need =
+                    L->wordWrap() ? L->heightForWidth(L->width()) : L->fontMetrics().height();
+                if (Need > L->height() ||
+                    (!L->wordWrap() && L->fontMetrics().horizontalAdvance(L->text()) > L->width()))
+                    Cut << Name + L->text() +
+                               QString(" %1").arg(L->fontMetrics().horizontalAdvance(L->text()));
+            } else if (auto* B = qobject_cast<QAbstractButton*>(W); B && !B->text().isEmpty()) {
+                if (B->sizeHint().width() > B->width() + (qobject_cast<QPushButton*>(B) ? 8 : 0))
+                    Cut << Name + B->text() +
+                               QString(" %1>%2").arg(B->sizeHint().width()).arg(B->width());
+            } else if (auto* G = qobject_cast<QGroupBox*>(W); G && !G->title().isEmpty()) {
+                if (G->fontMetrics().horizontalAdvance(G->title()) + 16 > G->width())
+                    Cut << Name + G->title();
+            }
+        }
+    }
+    Cut.removeDuplicates();
+    QVERIFY2(Cut.isEmpty(), qPrintable(Cut.join("; ")));
+}
+
+void MainDlgWindowTest::screenshots() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    for (int P = 1; P <= 7; ++P) {
+        D.FCurrentPage = P;
+        D.ShowPage(P);
+        D.UpdateNavButtons();
+        SaveScreenshot(D, QString("main-page%1").arg(P));
+    }
+    D.AdvancedSettings()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(D.AdvancedSettings()));
+    SaveScreenshot(*D.AdvancedSettings(), "advanced-settings");
+    D.AdvancedSettings()->hide();
+}
+
+QTEST_MAIN(MainDlgWindowTest)
+#include "MainDlgWindow_test.moc"
