@@ -1,4 +1,13 @@
+// The album's settings and the generation run.
 #include "Album.h"
+
+#include "AlbumItems.h"
+#include "ClientUI.h"
+#include "FileSearch.h"
+#include "FileSystem.h"
+#include "FileUtils.h"
+
+#include <string>
 
 TAlbumSettings AlbumSettings;
 std::string FirstPageName;
@@ -8,8 +17,114 @@ void ResetAlbumSettings() {
     FirstPageName.clear();
 }
 
-// Temporary: the run is being written; callers link against this until then.
-#include <stdexcept>
+std::string IndexPageName(const std::string& AlbumFileName, bool SeveralPages,
+                          std::int32_t PageNumber) {
+    if (!SeveralPages)
+        return AlbumFileName;
+    std::string Number = std::to_string(PageNumber);
+    if (Number.size() < 3)
+        Number.insert(0, 3 - Number.size(), '0');
+    const std::string Base =
+        AlbumFileName.substr(0, AlbumFileName.size() - ExtractFileExt(AlbumFileName).size());
+    return Base + Number + ".html";
+}
+
+namespace {
+
+// Copies the file that Member names into the thumbnail folder under a free name and
+// points Member at the copy. A missing file, an empty name or a set cancel flag skips it.
+void CopyBackgroundFile(std::string& Member) {
+    if (Member.empty() || !FileExists(Member) || Cancelled)
+        return;
+    const std::string Name = ExtractFileName(Member);
+    ShowStatus("Copying: " + Name);
+    const std::string Destination = MakeUniqueFileName(AlbumSettings.ThumbDirectory + Name);
+    CopyFileTo(Member, Destination);
+    Member = Destination;
+    ShowStatus("Done.");
+}
+
+// Gives every item the name of its index page; stops after a page when cancelled.
+void AssignPages(std::int32_t Count, std::int32_t PageSize) {
+    const bool Several = Count > PageSize;
+    std::int32_t First = 0;
+    std::int32_t Page = 0;
+    for (std::int32_t I = 0; I < Count; ++I) {
+        if (!((I + 1) % PageSize == 0 || I == Count - 1))
+            continue;
+        const std::string Name = IndexPageName(AlbumSettings.AlbumFileName, Several, ++Page);
+        for (std::int32_t K = First; K <= I; ++K)
+            SetItemIndexName(K, Name);
+        First = I + 1;
+        if (Several && Cancelled)
+            break;
+    }
+}
+
+void WritePages(std::int32_t Count, std::int32_t PageSize) {
+    std::int32_t First = 0;
+    for (std::int32_t I = 0; I < Count; ++I) {
+        if (!((I + 1) % PageSize == 0 || I == Count - 1))
+            continue;
+        WriteIndexFile(GetItemIndexName(I), First, I);
+        First = I + 1;
+        if (Cancelled)
+            break;
+    }
+}
+
+void FinishRun() {
+    FirstPageName = GetItemCount() > 0 ? GetItemIndexName(0) : "";
+    SetProgress(ProgressBar != nullptr ? ProgressBar->Max() : 0, "Done.");
+    if (GetItemCount() > 0)
+        FreeItems();
+}
+
+} // namespace
+
+void CopyBackgroundFiles() {
+    CopyBackgroundFile(AlbumSettings.BgImage);
+    CopyBackgroundFile(AlbumSettings.BgSound);
+}
+
 void Generate() {
-    throw std::logic_error("Generate is not built yet");
+    TAlbumSettings& S = AlbumSettings;
+    ClearErrors();
+    const std::string SubFolder = S.ThumbDirectory;
+    S.AlbumDirectory = AddBackslash(S.AlbumDirectory);
+    S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
+    if (!SetCurrentDir(S.AlbumDirectory)) {
+        AddError("Error in: generate.setcurrentdir (src_directory) ");
+        FinishRun();
+        return;
+    }
+    // The folder as the listing writes its paths (absolute, links resolved), so that files
+    // already in the thumbnail folder are recognised as taken.
+    S.AlbumDirectory = AddBackslash(GetCurrentDir());
+    S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
+
+    SetProgress(0, "Initializing...");
+    if (!AnyFileExists("*.bmp|*.jpg|*.jpeg|*.png")) {
+        AddError("Selected directory does not contain supported image files !");
+        FinishRun();
+        return;
+    }
+    CreateDir(S.ThumbDirectory);
+    if (S.EraseExistingFiles) {
+        ShowStatus("Cleaning thumbnail directory (this may take a while)...");
+        if (!DeleteDirFiles(S.ThumbDirectory))
+            AddError("Thumbnail directory was not completely cleaned up.");
+        ShowStatus("Done.");
+    }
+    CopyBackgroundFiles();
+
+    SetProgress(0, "Reading and analyzing files...");
+    LoadItems(S.AlbumDirectory, S.ThumbDirectory, S.SortKind);
+    const std::int32_t Count = GetItemCount();
+    InitProgress(Count);
+    const std::int32_t PageSize = S.ThumbRowsPerFile * S.ThumbsPerRow;
+    AssignPages(Count, PageSize);
+    if (!Cancelled)
+        WritePages(Count, PageSize);
+    FinishRun();
 }
