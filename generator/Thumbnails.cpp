@@ -4,6 +4,7 @@
 #include "ImageFormatTransform.h"
 #include "JpegGraphic.h"
 #include "Picture.h"
+#include "PictureReaders.h"
 #include "ResizeTransform.h"
 
 namespace {
@@ -43,26 +44,64 @@ void FitSizeToBox(std::int32_t& Width, std::int32_t& Height, std::int32_t MaxWid
     }
 }
 
+namespace {
+
+// Fits the picture into the box as soon as the reader knows its size, then resamples the
+// rows as they are decoded: the same pixels as resampling the whole decoded picture, without
+// ever holding it.
+class TThumbnailSink : public TPictureSink {
+public:
+    TThumbnailSink(TResizeTransform& resize, std::int32_t maxWidth, std::int32_t maxHeight)
+        : FResize(resize), FMaxWidth(maxWidth), FMaxHeight(maxHeight) {}
+
+    bool Start(const TPictureInfo& info) noexcept override {
+        try {
+            std::int32_t width = info.Width;
+            std::int32_t height = info.Height;
+            FitSizeToBox(width, height, FMaxWidth, FMaxHeight);
+            FEmpty = width <= 0 || height <= 0;
+            if (FEmpty)
+                return true; // decoded all the same: a damaged file must still fail
+            FResize.TargetWidth = width;
+            FResize.TargetHeight = height;
+            FResize.Interpolate = true;
+            FResize.Filter = LanczosFilter;
+            return FResize.Start(info);
+        } catch (...) {
+            return false;
+        }
+    }
+    bool Row(int y, const std::uint8_t* pixels) noexcept override {
+        return FEmpty || FResize.Row(y, pixels);
+    }
+    bool Empty() const { return FEmpty; }
+
+private:
+    TResizeTransform& FResize;
+    std::int32_t FMaxWidth;
+    std::int32_t FMaxHeight;
+    bool FEmpty = false;
+};
+
+} // namespace
+
 bool CreateThumbnail(const std::string& Src, const std::string& Dst, std::int32_t MaxWidth,
                      std::int32_t MaxHeight) {
     try {
-        TPicture picture;
-        TDibGraphic dib;
         TJpegGraphic jpeg;
         TResizeTransform resize;
         TImageFormatTransform format(TPixelFormat::pfTrueColor);
 
-        picture.LoadFromFile(Src);
-        dib = std::move(picture.Graphic());
-        std::int32_t width = dib.Width();
-        std::int32_t height = dib.Height();
-        FitSizeToBox(width, height, MaxWidth, MaxHeight);
-        if (width > 0 && height > 0) {
-            resize.TargetWidth = width;
-            resize.TargetHeight = height;
-            resize.Interpolate = true;
-            resize.Filter = LanczosFilter;
-            resize.ApplyOnDest(dib, jpeg);
+        const TPictureReader reader = FindPictureReader(Src);
+        if (!reader)
+            return false;
+        TThumbnailSink sink(resize, MaxWidth, MaxHeight);
+        {
+            const TPictureFile file(Src);
+            reader(file.Data(), file.Size(), sink);
+        }
+        if (!sink.Empty()) {
+            resize.Finish(jpeg);
             format.Apply(jpeg);
         }
         jpeg.Quality = 85;
