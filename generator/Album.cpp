@@ -7,6 +7,8 @@
 #include "FileSystem.h"
 #include "FileUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 TAlbumSettings AlbumSettings;
@@ -122,7 +124,11 @@ void Generate() {
     LoadItems(S.AlbumDirectory, S.ThumbDirectory, S.SortKind);
     const std::int32_t Count = GetItemCount();
     InitProgress(Count);
-    const std::int32_t PageSize = S.ThumbRowsPerFile * S.ThumbsPerRow;
+    // Counts below 1 and products beyond 32 bits lie outside what the front end gives;
+    // they count as 1 and as the largest page.
+    const std::int64_t Product =
+        std::int64_t{std::max(S.ThumbRowsPerFile, 1)} * std::max(S.ThumbsPerRow, 1);
+    const auto PageSize = static_cast<std::int32_t>(std::min<std::int64_t>(Product, INT32_MAX));
     AssignPages(Count, PageSize);
     if (!Cancelled)
         WritePages(Count, PageSize);

@@ -8,21 +8,19 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "IniFile.h"
 #include "TextUtils.h"
 #include "Thumbnails.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
 namespace {
 
-// A setting that holds a number as decimal text.
+// A setting that holds a number as text, converted as the class library's StrToInt does.
 std::int32_t StrToInt(const std::string& S) {
     std::int32_t Value = 0;
-    const char* End = S.data() + S.size();
-    const auto [Ptr, Ec] = std::from_chars(S.data(), End, Value);
-    if (S.empty() || Ec != std::errc() || Ptr != End)
+    if (!TryStrToInt(S, Value))
         throw EConvertError("'" + S + "' is not a valid integer value");
     return Value;
 }
@@ -283,14 +281,16 @@ void WriteThumbTable(TLines& Lines, std::int32_t First, std::int32_t Last) {
         Table += " bgcolor=\"" + S.TableBgColor + "\"";
     Lines.push_back(Table + ">");
     Lines.push_back("<tr>");
-    const std::int32_t Spacers = std::min(GetItemCount(), S.ThumbsPerRow);
+    // A row length below 1 lies outside what the front end gives; it counts as 1.
+    const std::int32_t PerRow = std::max(S.ThumbsPerRow, 1);
+    const std::int32_t Spacers = std::min(GetItemCount(), PerRow);
     for (std::int32_t I = 0; I < Spacers; ++I)
         Lines.push_back("<td><br></td>");
     Lines.push_back("</tr>");
     std::int32_t RowStart = First;
     std::int32_t RowNumber = 1;
     for (std::int32_t I = First; I <= Last; ++I) {
-        if ((I + 1) % S.ThumbsPerRow == 0 || I == GetItemCount() - 1) {
+        if ((I + 1) % PerRow == 0 || I == GetItemCount() - 1) {
             WriteThumbRow(Lines, RowStart, I, RowNumber);
             RowStart = I + 1;
             ++RowNumber;

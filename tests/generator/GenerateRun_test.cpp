@@ -156,27 +156,38 @@ TEST_F(GenerateRun, PageNamesFollowTheAlbumFileName) {
     }
 }
 
-TEST_F(GenerateRun, HundredPagesAreNumberedWithThreeDigits) {
-    for (int I = 0; I < 100; ++I)
-        AddPicture("q" + std::to_string(1000 + I) + ".jpg", 10);
+TEST_F(GenerateRun, PageNumbersHaveAtLeastThreeDigits) {
+    for (int I = 0; I < 1000; ++I)
+        AddPicture("q" + std::to_string(10000 + I) + ".jpg", 10);
     AlbumSettings.ThumbsPerRow = 1;
     AlbumSettings.ThumbRowsPerFile = 1;
-    AlbumSettings.EmptyThumbnail = "";
-    AlbumSettings.SortKind = 1;
+    AlbumSettings.EmptyThumbnail = ""; // no thumbnails needed here
     Generate();
     std::set<std::string> Pages;
     for (const std::string& F : FilesIn(Pics))
         if (F.rfind("index", 0) == 0)
             Pages.insert(F);
-    EXPECT_EQ(Pages.size(), 100u);
-    for (const char* Name :
-         {"index001.html", "index009.html", "index010.html", "index099.html", "index100.html"})
+    EXPECT_EQ(Pages.size(), 1000u);
+    for (const char* Name : {"index001.html", "index009.html", "index010.html", "index099.html",
+                             "index100.html", "index999.html", "index1000.html"})
         EXPECT_EQ(Pages.count(Name), 1u) << Name;
     // Each page holds the picture of its number, and links to its neighbours.
     const std::string P10 = ReadFile(Pics + "index010.html");
-    EXPECT_NE(P10.find("q1009.jpg"), std::string::npos);
+    EXPECT_NE(P10.find("q10009.jpg"), std::string::npos);
     EXPECT_NE(P10.find(R"(<a href="index009.html")"), std::string::npos);
     EXPECT_NE(P10.find(R"(<a href="index011.html")"), std::string::npos);
+    const std::string P1000 = ReadFile(Pics + "index1000.html");
+    EXPECT_NE(P1000.find(R"(<a href="index999.html")"), std::string::npos);
+}
+
+TEST_F(GenerateRun, CountsBelowOneAreTakenAsOne) {
+    AddPictures(2);
+    AlbumSettings.ThumbsPerRow = 0;
+    AlbumSettings.ThumbRowsPerFile = -3;
+    AlbumSettings.EmptyThumbnail = "";
+    Generate();
+    EXPECT_EQ(FilesIn(Pics),
+              (std::set<std::string>{"p01.jpg", "p02.jpg", "index001.html", "index002.html"}));
 }
 
 TEST_F(GenerateRun, SecondRunWithoutCleaningNumbersItsNewFiles) {
