@@ -732,6 +732,38 @@ private slots:
         Dlg->close();
     }
 
+    void previewOfTheSampleCorpus() {
+        // Every sample picture, good or damaged, gives a preview that fits the box or none,
+        // and never a message.
+        TRecordingDialogsInUse Dialogs;
+        const QString Root = QStringLiteral(LV_TESTDATA_DIR);
+        QStringList Folders{Root};
+        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& Inner :
+                 QDir(Root + "/" + Sub).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                Folders << Root + "/" + Sub + "/" + Inner;
+        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            Folders << Root + "/" + Sub;
+        int Pictures = 0;
+        int Shown = 0;
+        for (const QString& Folder : Folders) {
+            auto Dlg = OpenEditor(Folder.toStdString());
+            for (int Row = 0; Row < Dlg->ListView1->topLevelItemCount(); ++Row) {
+                Dlg->ListView1->setCurrentItem(Dlg->ListView1->topLevelItem(Row));
+                Dlg->ListView1Click();
+                const QSize Size = PreviewSize(*Dlg);
+                QVERIFY2(Size.width() <= 172 && Size.height() <= 127,
+                         qPrintable(Dlg->ListView1->topLevelItem(Row)->text(0)));
+                ++Pictures;
+                Shown += Size.isEmpty() ? 0 : 1;
+            }
+            Dlg->close();
+        }
+        QVERIFY(Pictures > 400);
+        QVERIFY(Shown > 300);
+        QVERIFY(Dialogs.Calls.empty());
+    }
+
     void showPreviewCheckBox() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
