@@ -185,7 +185,12 @@ TTessivoDlg::TTessivoDlg(const std::vector<std::string>& Arguments, QWidget* Par
     FormCreate(Arguments);
 }
 
-TTessivoDlg::~TTessivoDlg() = default;
+TTessivoDlg::~TTessivoDlg() {
+    // The controls outlive this part of the object; their last events must not reach it.
+    ListView1->removeEventFilter(this);
+    ListView1->viewport()->removeEventFilter(this);
+    memoDesc->removeEventFilter(this);
+}
 
 void TTessivoDlg::CreateControls() {
     SetHelpContext(190);
