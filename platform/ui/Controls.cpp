@@ -4,9 +4,19 @@
 
 #include <QAbstractButton>
 
-TEdit::TEdit(int MaxLength, QWidget* Parent) : QLineEdit(Parent) {
-    if (MaxLength > 0)
-        setMaxLength(MaxLength);
+#include <algorithm>
+
+TEdit::TEdit(int MaxLength, QWidget* Parent) : QLineEdit(Parent), FMaxLength(MaxLength) {
+    // Typing that makes the text longer than the limit (or than a longer text the program
+    // set) is taken back at once.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& Text) {
+        if (FMaxLength > 0 && Text.size() > std::max<qsizetype>(FMaxLength, FLastText.size())) {
+            const int Cursor = cursorPosition() - static_cast<int>(Text.size() - FLastText.size());
+            setText(FLastText);
+            setCursorPosition(std::max(Cursor, 0));
+        }
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] { FLastText = text(); });
 }
 
 TBevel::TBevel(TShape Shape, QWidget* Parent) : QFrame(Parent) {

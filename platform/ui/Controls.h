@@ -18,12 +18,18 @@ inline std::string StdStr(const QString& Text) {
     return Text.toUtf8().toStdString();
 }
 
-// One line of text; MaxLength 0 means no limit on what can be typed.
+// One line of text. MaxLength (0: none) limits only what the user can type: a longer
+// text set by the program is kept whole, and typing can then shorten it but not add.
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(int MaxLength = 0, QWidget* Parent = nullptr);
     std::string Text() const { return StdStr(text()); }
     void SetText(const std::string& Text) { setText(QStr(Text)); }
+    int MaxLength() const { return FMaxLength; }
+
+private:
+    int FMaxLength;
+    QString FLastText;
 };
 
 // A raised frame filling its rectangle, or a line showing only its bottom edge.

@@ -80,13 +80,13 @@ void MainDlgWindowTest::controlsOfEachPage() {
     TMainDlg& D = F.Create();
     QCOMPARE(D.stxtAlbumFileName->text(),
              QString("Enter here the file name for the new catalog file:"));
-    QCOMPARE(D.editAlbumFileName->maxLength(), 255);
-    QCOMPARE(D.editAlbumDirectory->maxLength(), 255);
+    QCOMPARE(D.editAlbumFileName->MaxLength(), 255);
+    QCOMPARE(D.editAlbumDirectory->MaxLength(), 255);
     QCOMPARE(D.btnBrowseFolders->text(), QString("&Browse"));
     for (TEdit* E :
          {D.editAlbumName, D.editAlbumHeader, D.editAlbumFooter, D.editBgSound, D.editBgImage})
-        QCOMPARE(E->maxLength(), 255);
-    QCOMPARE(D.editAlbumFont->maxLength(), 32767); // no limit
+        QCOMPARE(E->MaxLength(), 255);
+    QCOMPARE(D.editAlbumFont->MaxLength(), 0); // no limit
 
     struct TRange {
         TSpinEdit* Spin;
