@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +30,29 @@ std::set<std::string> FilesIn(const std::string& Folder) {
         if (E.is_regular_file())
             Names.insert(E.path().filename().string());
     return Names;
+}
+
+// The quoted values of every href, src and background attribute (blanks allowed around
+// "=") and of the refresh line's url.
+std::vector<std::string> LinkTargets(const std::string& Text) {
+    std::vector<std::string> Urls;
+    for (const std::string Key : {"href", "src", "background", ";url"}) {
+        for (auto P = Text.find(Key); P != std::string::npos; P = Text.find(Key, P + 1)) {
+            std::size_t Q = P + Key.size();
+            while (Q < Text.size() && Text[Q] == ' ')
+                ++Q;
+            if (Q >= Text.size() || Text[Q] != '=')
+                continue;
+            ++Q;
+            while (Q < Text.size() && Text[Q] == ' ')
+                ++Q;
+            if (Q >= Text.size() || Text[Q] != '"')
+                continue;
+            const auto Close = Text.find('"', Q + 1);
+            Urls.push_back(Text.substr(Q + 1, Close - Q - 1));
+        }
+    }
+    return Urls;
 }
 
 class GenerateRun : public GenerateTest {
@@ -438,8 +460,6 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
     Generate();
     ASSERT_EQ(GetErrorLog(), "");
 
-    const std::regex Attr(R"re((href|src|background)\s*=\s*"([^"]*)")re");
-    const std::regex Refresh(R"re(content=\d+;url="([^"]*)")re");
     const auto Decode = [](const std::string& U) {
         std::string S;
         for (std::size_t I = 0; I < U.size(); ++I) {
@@ -460,13 +480,7 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
                 continue;
             ++Pages;
             const std::string Text = ReadFile(Folder + F);
-            std::vector<std::string> Urls;
-            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Attr);
-                 It != std::sregex_iterator(); ++It)
-                Urls.push_back((*It)[2]);
-            for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Refresh);
-                 It != std::sregex_iterator(); ++It)
-                Urls.push_back((*It)[1]);
+            const std::vector<std::string> Urls = LinkTargets(Text);
             for (const std::string& Url : Urls) {
                 ++Links;
                 const auto Hash = Url.find('#');
