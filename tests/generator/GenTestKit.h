@@ -1,18 +1,14 @@
-// Small helpers shared by the generator's tests: a fresh temporary folder per test that
-// also restores the current directory, and whole-file reading and writing.
+// Small helpers of the generator's tests on top of the shared TestFiles.h: the temporary
+// folder as a "/"-ended path, the user's locale, and a few file shortcuts.
 #pragma once
+
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <clocale>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace gentest {
 
@@ -20,48 +16,25 @@ namespace gentest {
 // upper-case mapping of names.
 inline const bool LocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
-// A new empty folder below the system's temporary folder, given as a canonical absolute
-// path ending in "/"; removed with everything in it (read-only files too) at the end.
+// The shared temporary folder (TestFiles.h), its path given with a final "/" since the
+// generator's folder settings end with one.
 class TempDir {
 public:
-    TempDir() {
-        char Buf[PATH_MAX];
-        OldCwd = ::getcwd(Buf, sizeof Buf) ? Buf : "/";
-        std::string Templ = (std::filesystem::temp_directory_path() / "lvgen-XXXXXX").string();
-        if (::mkdtemp(Templ.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        Path = std::filesystem::canonical(Templ).string() + "/";
-    }
-    ~TempDir() {
-        if (::chdir(OldCwd.c_str()) != 0) {
-            // nothing better to do in a destructor
-        }
-        std::error_code Ec;
-        std::filesystem::remove_all(Path, Ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
     std::string operator/(const std::string& Name) const { return Path + Name; }
 
-    std::string Path;
-
 private:
-    std::string OldCwd;
+    ::TempDir FDir;
+
+public:
+    const std::string Path = FDir.Path() + "/";
 };
 
 inline void WriteFile(const std::string& Path, const std::string& Bytes) {
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out << Bytes;
-    if (!Out)
-        throw std::runtime_error("cannot write " + Path);
+    WriteTestFile(Path, Bytes);
 }
 
 inline std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
+    return ReadTestFile(Path);
 }
 
 inline bool Exists(const std::string& Path) {
