@@ -238,6 +238,26 @@ TEST_F(GenerateRun, SecondRunWithoutCleaningNumbersItsNewFiles) {
     EXPECT_NE(Picture.find(R"(<bgsound src="sound%20%281%29.mid">)"), std::string::npos);
 }
 
+// A folder given through a link or as a relative path is taken as the listing writes it,
+// so that the thumbnails of the first run count as taken in the second.
+TEST_F(GenerateRun, FolderGivenThroughALinkOrRelativelyStillSeesItsThumbnails) {
+    AddPicture("x.jpg");
+    fs::create_directory_symlink(Pics, T / "link");
+    for (const std::string& Given : {T / "link", std::string(".")}) {
+        SCOPED_TRACE(Given);
+        ::chdir(Pics.c_str());
+        fs::remove_all(Thumbs);
+        for (int Run = 0; Run < 2; ++Run) {
+            Configure();
+            AlbumSettings.AlbumDirectory = Given;
+            Generate();
+            EXPECT_EQ(AlbumSettings.AlbumDirectory, Pics);
+            EXPECT_EQ(AlbumSettings.ThumbDirectory, Thumbs);
+        }
+        EXPECT_EQ(FilesIn(Thumbs), (std::set<std::string>{"x.jpg", "x (1).jpg"}));
+    }
+}
+
 TEST_F(GenerateRun, CleaningFirstLetsTheBackgroundKeepItsNameOverAPictureOfThatName) {
     AddPicture("bg.png");
     AddPicture("a.jpg");
