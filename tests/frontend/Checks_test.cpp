@@ -1,0 +1,244 @@
+// The page checks: page 1 with its questions and deletions, page 6, and the ".html" rule.
+#include "MainDlgFixture.h"
+
+#include "AdvsetFrm.h"
+
+namespace {
+
+const std::string kWarning1 = "Catalog file name contains characters which are not suggested !\r"
+                              "Please enter correct name without special characters before "
+                              "continue.";
+const std::string kQuestion2 = "Selected Catalog file already exists in selected directory !\r"
+                               "Do you want to overwrite existing file ?";
+const std::string kQuestion3 =
+    "There is probably at least one Catalog file already in selected directory !\r"
+    "Do you want to delete these existing files ?";
+const std::string kWarning4 =
+    "Selected image source / catalog directory does not exist or it is not writable !\r"
+    "Please select correct source image directory before continue.\r\r"
+    "Note: Catalog file is saved in this same directory.";
+const std::string kWarning5 = "Selected image for background image does not exist !\r"
+                              "Please select correct source image before continue.";
+const std::string kWarning6 = "Selected file for background sound does not exist !\r"
+                              "Please select correct source file before continue.";
+
+// A picture folder inside the sandbox with the given files.
+struct TPictureFolder {
+    TMainDlgFixture& F;
+    std::string Dir;
+    TPictureFolder(TMainDlgFixture& Fixture, const QStringList& Files)
+        : F(Fixture), Dir(Fixture.Sandbox.Path("pics")) {
+        QDir().mkpath(QString::fromStdString(Dir));
+        for (const QString& Name : Files)
+            F.Sandbox.WriteFile("pics/" + Name.toStdString(), "x");
+    }
+    bool Has(const char* Name) const { return F.Sandbox.Exists(std::string("pics/") + Name); }
+};
+
+} // namespace
+
+class ChecksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pageOne_data();
+    void pageOne();
+    void emptyFolderTextAsksAndDeletesNothing();
+    void pageSixOrderOfWarnings();
+    void pageSixPassesWithEmptyNames();
+    void pageSixPictureNamingAFolder();
+    void otherPagesPass();
+    void htmlRule_data();
+    void htmlRule();
+    void htmlRuleRunsWhenTheEditLosesFocus();
+};
+
+void ChecksTest::pageOne_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folderSuffix"); // appended to the folder text
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("boxes"); // W1, Q2, Q3, W4 in order shown
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("left"); // files still there afterwards
+    QTest::newRow("existing, yes")
+        << QStringList{"photos.html", "a.jpg"} << "photos.html"
+        << "" << QList<bool>{true} << QStringList{"Q2"} << true << QStringList{"a.jpg"};
+    QTest::newRow("existing, no") << QStringList{"photos.html"} << "photos.html"
+                                  << "" << QList<bool>{false} << QStringList{"Q2"} << false
+                                  << QStringList{"photos.html"};
+    QTest::newRow("final slash") << QStringList{"photos.html"} << "photos.html"
+                                 << "/" << QList<bool>{true} << QStringList{"Q2"} << true
+                                 << QStringList{};
+    QTest::newRow("earlier pages, yes")
+        << QStringList{"photos001.html", "photos_old.html", "photos.htm", "other.html"}
+        << "photos.html"
+        << "" << QList<bool>{true} << QStringList{"Q3"} << true
+        << QStringList{"photos.htm", "other.html"};
+    QTest::newRow("earlier pages, no")
+        << QStringList{"photos001.html", "photos_old.html"} << "photos.html"
+        << "" << QList<bool>{false} << QStringList{"Q3"} << true
+        << QStringList{"photos001.html", "photos_old.html"};
+    QTest::newRow("bad name") << QStringList{"my.html"} << "my:album.html"
+                              << "" << QList<bool>{} << QStringList{"W1"} << false
+                              << QStringList{"my.html"};
+    QTest::newRow("bad name, missing folder")
+        << QStringList{} << "my:album.html"
+        << "/missing" << QList<bool>{} << QStringList{"W1", "W4"} << false << QStringList{};
+    QTest::newRow("good name, missing folder")
+        << QStringList{} << "photos.html"
+        << "/missing" << QList<bool>{} << QStringList{"W4"} << false << QStringList{};
+    QTest::newRow("empty name") << QStringList{"x.html"} << ""
+                                << "" << QList<bool>{} << QStringList{} << true
+                                << QStringList{"x.html"};
+    QTest::newRow(".html, no such file")
+        << QStringList{"a.html"} << ".html"
+        << "" << QList<bool>{} << QStringList{} << true << QStringList{"a.html"};
+    QTest::newRow(".html exists") << QStringList{".html"} << ".html"
+                                  << "" << QList<bool>{false} << QStringList{"Q2"} << false
+                                  << QStringList{".html"};
+}
+
+void ChecksTest::pageOne() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, name);
+    QFETCH(QString, folderSuffix);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, result);
+    QFETCH(QStringList, left);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    TPictureFolder Pics(F, files);
+    D.editAlbumFileName->SetText(name.toStdString());
+    D.editAlbumDirectory->SetText(Pics.Dir + folderSuffix.toStdString());
+    for (bool A : answers)
+        F.Dialogs.ConfirmAnswers.push_back(A);
+    QCOMPARE(D.ValidatePage(1), result);
+
+    const std::map<std::string, QString> Ids{
+        {kWarning1, "W1"}, {kQuestion2, "Q2"}, {kQuestion3, "Q3"}, {kWarning4, "W4"}};
+    QStringList Shown;
+    for (const auto& Call : F.Dialogs.Calls)
+        Shown << (Ids.count(Call.Text) ? Ids.at(Call.Text) : QString::fromStdString(Call.Text));
+    QCOMPARE(Shown, boxes);
+    for (const QString& File : files)
+        QCOMPARE(Pics.Has(qPrintable(File)), left.contains(File));
+}
+
+void ChecksTest::emptyFolderTextAsksAndDeletesNothing() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    // The current directory holds the name: nothing there may be touched either.
+    TPictureFolder Pics(F, {"photos.html", "photos001.html"});
+    QDir::setCurrent(QString::fromStdString(Pics.Dir));
+    D.editAlbumFileName->SetText("photos.html");
+    D.editAlbumDirectory->SetText("");
+    F.Dialogs.ConfirmAnswers = {true, true};
+    QVERIFY(!D.ValidatePage(1));
+    QCOMPARE(F.Dialogs.Texts(TDialogCall::Warning), std::vector<std::string>{kWarning4});
+    QVERIFY(F.Dialogs.Texts(TDialogCall::Confirm).empty());
+    QVERIFY(Pics.Has("photos.html") && Pics.Has("photos001.html"));
+}
+
+void ChecksTest::pageSixOrderOfWarnings() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.editBgImage->SetText(F.Sandbox.Path("missing.jpg"));
+    D.editBgSound->SetText(F.Sandbox.Path("missing.mid"));
+    D.AdvancedSettings()->editThumbDirectory->SetText("a/b");
+    D.AdvancedSettings()->editEmptyThumbnail->SetText("");
+    QVERIFY(!D.ValidatePage(6));
+    const auto Texts = F.Dialogs.Texts(TDialogCall::Warning);
+    QCOMPARE(Texts.size(), std::size_t(4));
+    QCOMPARE(Texts[0], kWarning5);
+    QCOMPARE(Texts[1], kWarning6);
+    QCOMPARE(Texts[2], std::string(kBadThumbDirectoryText));
+    QCOMPARE(Texts[3], std::string(kMissingEmptyThumbnailText));
+}
+
+void ChecksTest::pageSixPassesWithEmptyNames() {
+    TMainDlgFixture F;
+    F.Sandbox.CopyPicture("default.jpg");
+    TMainDlg& D = F.Painted();
+    QCOMPARE(D.editBgImage->Text(), std::string());
+    QVERIFY(D.ValidatePage(6));
+    F.Sandbox.CopyPicture("bg.jpg");
+    D.editBgImage->SetText(F.Sandbox.Path("bg.jpg"));
+    D.editBgSound->SetText(F.Sandbox.Path("b?.jpg")); // the existence test takes wildcards
+    QVERIFY(D.ValidatePage(6));
+    QVERIFY(F.Dialogs.Calls.empty());
+}
+
+void ChecksTest::pageSixPictureNamingAFolder() {
+    TMainDlgFixture F;
+    F.Sandbox.CopyPicture("default.jpg");
+    TMainDlg& D = F.Painted();
+    D.editBgImage->SetText(F.Sandbox.Folder());
+    QVERIFY(!D.ValidatePage(6));
+    QCOMPARE(F.Dialogs.Texts(TDialogCall::Warning), std::vector<std::string>{kWarning5});
+}
+
+void ChecksTest::otherPagesPass() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.editAlbumDirectory->SetText("/no/such/folder"); // page 1 would fail
+    D.editBgImage->SetText("/no/such.jpg");           // page 6 would fail
+    for (int P : {0, 2, 3, 4, 5, 7, 8, -1})
+        QVERIFY(D.ValidatePage(P));
+    QVERIFY(F.Dialogs.Calls.empty());
+}
+
+void ChecksTest::htmlRule_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty") << ""
+                           << ".html";
+    QTest::newRow("no extension") << "album"
+                                  << "album.html";
+    QTest::newRow(".htm") << "album.htm"
+                          << "album.html";
+    QTest::newRow("two dots") << "a.b.c"
+                              << "a.b.html";
+    QTest::newRow("final point") << "x."
+                                 << "x.html";
+    QTest::newRow("folder part") << "pics/index.txt"
+                                 << "index.html";
+    QTest::newRow("upper case") << "INDEX.HTML"
+                                << "INDEX.HTML";
+    QTest::newRow("mixed case") << "index.Html"
+                                << "index.Html";
+    QTest::newRow("with folder, .html") << "/web/index.html"
+                                        << "/web/index.html";
+    QTest::newRow("dot in folder only") << "my.pics/album"
+                                        << "album.html";
+}
+
+void ChecksTest::htmlRule() {
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    D.editAlbumFileName->SetText(typed.toStdString());
+    D.editAlbumFileNameExit();
+    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
+}
+
+void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    D.editAlbumFileName->setFocus();
+    QTRY_VERIFY(D.editAlbumFileName->hasFocus());
+    D.editAlbumFileName->SetText("album");
+    D.editAlbumDirectory->setFocus();
+    QTRY_VERIFY(D.editAlbumDirectory->hasFocus());
+    QCOMPARE(D.editAlbumFileName->Text(), std::string("album.html"));
+    // A name never edited reaches the check unchanged.
+    D.editAlbumFileName->SetText("plain");
+    QVERIFY(D.ValidatePage(1));
+    QCOMPARE(D.editAlbumFileName->Text(), std::string("plain"));
+}
+
+QTEST_MAIN(ChecksTest)
+#include "Checks_test.moc"
