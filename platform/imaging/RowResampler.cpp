@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace {
 
 constexpr int One = 1 << TRowResampler::WeightBits;
@@ -13,18 +15,117 @@ constexpr int One = 1 << TRowResampler::WeightBits;
 constexpr int MidShift = TRowResampler::WeightBits - 6;
 constexpr int OutShift = TRowResampler::WeightBits + 6;
 
-// The hot loops; cloned for AVX2 where the processor has it.
-[[gnu::target_clones("avx2", "default")]] void SetRow(std::int32_t* acc, const std::uint8_t* row,
-                                                      int n, std::int32_t w) {
-    for (int i = 0; i < n; ++i)
-        acc[i] = w * row[i];
+// The vertical kernel: acc[i] (+)= sum over k of w[k] * rows[k][i], for `count` rows. Rows
+// go in pairs through 16-bit multiply-adds; the sums are exact integers, so every version
+// gives the same result.
+void AccumulateGeneric(std::int32_t* acc, const std::uint8_t* const* rows, const std::int16_t* w,
+                       int count, int n, bool first) {
+    if (first)
+        std::fill(acc, acc + n, 0);
+    for (int k = 0; k < count; ++k) {
+        const std::int32_t wk = w[k];
+        if (wk == 0)
+            continue;
+        const std::uint8_t* r = rows[k];
+        for (int i = 0; i < n; ++i)
+            acc[i] += wk * r[i];
+    }
 }
 
-[[gnu::target_clones("avx2", "default")]] void AddRow(std::int32_t* acc, const std::uint8_t* row,
-                                                      int n, std::int32_t w) {
-    for (int i = 0; i < n; ++i)
-        acc[i] += w * row[i];
+[[gnu::target("avx2")]] void AccumulateAvx2(std::int32_t* acc, const std::uint8_t* const* rows,
+                                            const std::int16_t* w, int count, int n, bool first) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m256i lo = first ? _mm256_setzero_si256()
+                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i));
+        __m256i hi = first ? _mm256_setzero_si256()
+                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i + 8));
+        int k = 0;
+        for (; k + 1 < count; k += 2) {
+            const __m256i wp = _mm256_set1_epi32(int(std::uint16_t(w[k])) |
+                                                 int(std::uint32_t(std::uint16_t(w[k + 1])) << 16));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + i));
+            const __m256i pl = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b));
+            const __m256i ph = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, b));
+            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(pl, wp));
+            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(ph, wp));
+        }
+        if (k < count) {
+            const __m256i wk = _mm256_set1_epi32(w[k]);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+            lo = _mm256_add_epi32(lo, _mm256_mullo_epi32(_mm256_cvtepu8_epi32(a), wk));
+            hi = _mm256_add_epi32(
+                hi, _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(a, 8)), wk));
+        }
+        // The two halves come out interleaved by unpack: lo holds samples 0..7, hi 8..15.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i + 8), hi);
+    }
+    for (; i < n; ++i) {
+        std::int32_t sum = first ? 0 : acc[i];
+        for (int k = 0; k < count; ++k)
+            sum += w[k] * rows[k][i];
+        acc[i] = sum;
+    }
 }
+
+// The same with 512-bit registers. Unpacking works within 128-bit lanes, so the two sums hold
+// samples {0-7, 16-23} and {8-15, 24-31} of each 32; loads and stores reorder to match.
+[[gnu::target("avx512f,avx512bw")]] void AccumulateAvx512(std::int32_t* acc,
+                                                          const std::uint8_t* const* rows,
+                                                          const std::int16_t* w, int count, int n,
+                                                          bool first) {
+    const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m512i lo, hi;
+        if (first) {
+            lo = hi = _mm512_setzero_si512();
+        } else {
+            const __m512i m0 = _mm512_loadu_si512(acc + i);
+            const __m512i m1 = _mm512_loadu_si512(acc + i + 16);
+            lo = _mm512_permutex2var_epi64(m0, lowHalves, m1);
+            hi = _mm512_permutex2var_epi64(m0, highHalves, m1);
+        }
+        for (int k = 0; k < count; k += 2) {
+            const bool pair = k + 1 < count;
+            const std::uint16_t w0 = std::uint16_t(w[k]), w1 = pair ? std::uint16_t(w[k + 1]) : 0;
+            const __m512i wp = _mm512_set1_epi32(int(w0 | std::uint32_t(w1) << 16));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+            const __m256i b =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + i)) : a;
+            lo = _mm512_add_epi32(
+                lo, _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm256_unpacklo_epi8(a, b)), wp));
+            hi = _mm512_add_epi32(
+                hi, _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(a, b)), wp));
+        }
+        _mm512_storeu_si512(acc + i, _mm512_permutex2var_epi64(lo, lowHalves, hi));
+        _mm512_storeu_si512(acc + i + 16, _mm512_permutex2var_epi64(lo, highHalves, hi));
+    }
+    for (; i < n; ++i) {
+        std::int32_t sum = first ? 0 : acc[i];
+        for (int k = 0; k < count; ++k)
+            sum += w[k] * rows[k][i];
+        acc[i] = sum;
+    }
+}
+
+using TAccumulate = void (*)(std::int32_t*, const std::uint8_t* const*, const std::int16_t*, int,
+                             int, bool);
+struct TKernel {
+    TAccumulate Run;
+    bool Usable;
+};
+const TKernel Kernels[] = {
+    {AccumulateGeneric, true},
+    {AccumulateAvx2, __builtin_cpu_supports("avx2") != 0},
+    {AccumulateAvx512, __builtin_cpu_supports("avx512bw") != 0},
+};
+TAccumulate Accumulate = Kernels[2].Usable   ? AccumulateAvx512
+                         : Kernels[1].Usable ? AccumulateAvx2
+                                             : AccumulateGeneric;
 
 [[gnu::target_clones("avx2", "default")]] void NarrowRow(std::int16_t* mid, const std::int32_t* acc,
                                                          int n) {
@@ -38,6 +139,13 @@ std::uint8_t Clamp8(std::int32_t v) {
 }
 
 } // namespace
+
+bool TRowResampler::SelectKernel(int kernel) {
+    if (kernel < 0 || kernel >= int(std::size(Kernels)) || !Kernels[kernel].Usable)
+        return false;
+    Accumulate = Kernels[kernel].Run;
+    return true;
+}
 
 TRowResampler::TAxis TRowResampler::MakeAxis(int srcSize, int dstSize, int filter,
                                              bool interpolate) {
@@ -107,39 +215,53 @@ TRowResampler::TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstH
       FChannels(channels) {
     FHorz = MakeAxis(srcWidth, dstWidth, filter, interpolate);
     FVert = MakeAxis(srcHeight, dstHeight, filter, interpolate);
-    // The most output rows open at once: windows start and end in order, so the rows open
-    // at source row y are a contiguous run.
-    int first = 0, last = 0; // open rows are [first, last)
-    for (int y = 0; y < srcHeight; ++y) {
-        while (last < dstHeight && FVert.Taps[std::size_t(last)].Start <= y)
-            ++last;
-        while (first < last &&
-               FVert.Taps[std::size_t(first)].Start + FVert.Taps[std::size_t(first)].Count <= y)
+    // Rows arrive in groups of GroupRows; at each group the output rows whose windows meet it
+    // are open. Windows start and end in order, so these are a contiguous run.
+    for (int g = 0; g < srcHeight; g += GroupRows) {
+        const int gEnd = std::min(srcHeight, g + GroupRows) - 1;
+        int first = 0;
+        while (first < dstHeight &&
+               FVert.Taps[std::size_t(first)].Start + FVert.Taps[std::size_t(first)].Count <= g)
             ++first;
+        int last = first;
+        while (last < dstHeight && FVert.Taps[std::size_t(last)].Start <= gEnd)
+            ++last;
         FRing = std::max(FRing, last - first);
     }
     const std::size_t n = std::size_t(srcWidth) * std::size_t(channels);
     FAcc.resize(n * std::size_t(FRing));
+    FGroup.resize(n * GroupRows);
     FMid.resize(n);
     FResult.resize(std::size_t(dstWidth) * std::size_t(dstHeight) * std::size_t(channels));
 }
 
 void TRowResampler::PushRow(const std::uint8_t* row) {
     const int y = FRowsIn++;
+    const std::size_t n = std::size_t(FSrcWidth) * std::size_t(FChannels);
+    std::memcpy(FGroup.data() + std::size_t(y % GroupRows) * n, row, n);
+    if (y % GroupRows == GroupRows - 1 || y == FSrcHeight - 1)
+        FlushGroup(y - y % GroupRows, y);
+}
+
+// Adds source rows g0..g1 (held in FGroup) into every output row whose window meets them, and
+// finishes the rows whose windows end there.
+void TRowResampler::FlushGroup(int g0, int g1) {
     const int n = FSrcWidth * FChannels;
+    const std::uint8_t* rows[GroupRows];
     for (int j = FFirstOpen; j < FDstHeight; ++j) {
         const TTaps& t = FVert.Taps[std::size_t(j)];
-        if (t.Start > y)
+        if (t.Start > g1)
             break;
-        if (y >= t.Start + t.Count)
-            continue; // cannot happen for j >= FFirstOpen; kept for safety
+        const int end = t.Start + t.Count - 1;
+        const int a = std::max(g0, t.Start), b = std::min(g1, end);
         std::int32_t* acc = FAcc.data() + std::size_t(j % FRing) * std::size_t(n);
-        const std::int32_t w = FVert.Weights[std::size_t(t.Offset + y - t.Start)];
-        if (y == t.Start)
-            SetRow(acc, row, n, w);
-        else if (w != 0)
-            AddRow(acc, row, n, w);
-        if (y == t.Start + t.Count - 1) {
+        if (a <= b) {
+            for (int y = a; y <= b; ++y)
+                rows[y - a] = FGroup.data() + std::size_t(y % GroupRows) * std::size_t(n);
+            Accumulate(acc, rows, FVert.Weights.data() + t.Offset + (a - t.Start), b - a + 1, n,
+                       a == t.Start);
+        }
+        if (end <= g1) {
             FinishRow(j, acc);
             FFirstOpen = j + 1;
         }

@@ -6,10 +6,10 @@
 #include <vector>
 
 // Resamples rows of 8-bit samples (Channels per pixel) pushed top to bottom. The vertical pass
-// runs first, as the rows arrive: each row is added, in 16-bit fixed-point weights, into the
-// output rows whose filter window it falls in; an output row whose window is complete goes
-// through the horizontal pass at once. Integer sums make the result independent of how the
-// rows were delivered.
+// runs first, as the rows arrive: every GroupRows rows are added, with 16-bit fixed-point
+// weights, into the output rows whose filter windows they fall in; an output row whose window
+// is complete goes through the horizontal pass at once. Integer sums make the result independent of
+// how the rows were delivered.
 class TRowResampler {
 public:
     TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int channels,
@@ -31,17 +31,23 @@ public:
         std::vector<std::int16_t> Weights; // each position's weights sum to 1 << WeightBits
     };
     static constexpr int WeightBits = 14;
+    // For tests: 0 plain C++, 1 AVX2, 2 AVX-512 (the best usable one is the default). False
+    // when the processor lacks it. Every kernel gives the same result.
+    static bool SelectKernel(int kernel);
     static TAxis MakeAxis(int srcSize, int dstSize, int filter, bool interpolate);
 
 private:
+    static constexpr int GroupRows = 16;
+    void FlushGroup(int g0, int g1);
     void FinishRow(int j, const std::int32_t* acc);
 
     int FSrcWidth, FSrcHeight, FDstWidth, FDstHeight, FChannels;
     TAxis FHorz, FVert;
     int FRowsIn = 0;
-    int FFirstOpen = 0; // first output row not yet finished
-    int FRing = 1;      // accumulator rows kept
-    std::vector<std::int32_t> FAcc;
-    std::vector<std::int16_t> FMid; // one vertically resampled row
+    int FFirstOpen = 0;               // first output row not yet finished
+    int FRing = 1;                    // accumulator rows kept
+    std::vector<std::int32_t> FAcc;   // FRing rows of vertical sums
+    std::vector<std::uint8_t> FGroup; // the source rows of the current group
+    std::vector<std::int16_t> FMid;   // one vertically resampled row
     std::vector<std::uint8_t> FResult;
 };

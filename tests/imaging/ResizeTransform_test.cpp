@@ -1,6 +1,7 @@
 // The resampler: exact sizes, the 2-pixel limit, properties over every filter, and agreement
 // with a plain double-precision Lanczos-3.
 #include "ResizeTransform.h"
+#include "RowResampler.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,21 @@ TEST(ResizeFilters, TableEntries) {
                     std::sin(std::numbers::pi / 6) / (std::numbers::pi / 6),
                 1e-12);
     EXPECT_LT(ResizeFilterWeight(LanczosFilter, 1.5), 0.0); // the negative lobe
+}
+
+// The vector kernels of the vertical pass against the plain one: the very same pixels.
+TEST(ResizeTransform, EveryKernelGivesTheSamePixels) {
+    const SizeCase cases[] = {{640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}};
+    for (const SizeCase& c : cases) {
+        const TDibGraphic src = TestPicture(c.SrcW, c.SrcH);
+        ASSERT_TRUE(TRowResampler::SelectKernel(0));
+        const TDibGraphic plain = Resize(src, c.DstW, c.DstH);
+        for (int kernel = 1; kernel < 3; ++kernel) {
+            if (!TRowResampler::SelectKernel(kernel))
+                continue;
+            const TDibGraphic fast = Resize(src, c.DstW, c.DstH);
+            EXPECT_EQ(Psnr(fast, plain), 99) << "kernel " << kernel << " " << c.SrcW;
+        }
+    }
+    TRowResampler::SelectKernel(2) || TRowResampler::SelectKernel(1);
 }
