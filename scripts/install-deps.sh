@@ -16,6 +16,9 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  clang
+  libclang-rt-14-dev
+  llvm
 )
 
 missing=()

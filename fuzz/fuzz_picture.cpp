@@ -1,0 +1,14 @@
+// libFuzzer target: one picture reader through the loader by extension. Built once per
+// extension (LV_FUZZ_EXTENSION), with a smaller pixel limit so that large but valid
+// pictures do not slow the search down.
+#include "FuzzPictures.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetMaxPicturePixels(std::uint64_t(1) << 22);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Picture(data, size, LV_FUZZ_EXTENSION);
+    return 0;
+}
