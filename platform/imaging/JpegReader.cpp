@@ -84,15 +84,23 @@ bool ReadHeaderStep(TJpegJob* job) {
         SetMessage(job, "JPEG image is too large");
         return false;
     }
-    // A sequential Huffman-coded scan spends at least two bits on every block (a DC code and
-    // an end-of-block or AC code), so the data left must hold a quarter byte per MCU.
-    if (!info.progressive_mode && !info.arith_code) {
-        const std::uint64_t mcuW = 8u * unsigned(info.max_h_samp_factor);
-        const std::uint64_t mcuH = 8u * unsigned(info.max_v_samp_factor);
-        const std::uint64_t mcus =
-            (info.image_width + mcuW - 1) / mcuW * ((info.image_height + mcuH - 1) / mcuH);
+    // Checked against the data before anything is allocated: a Huffman-coded sequential scan
+    // spends at least two bits on every block (a DC code, then an end-of-block or AC code), so
+    // the data left holds a quarter byte per MCU at least; a progressive file codes the DC of
+    // every block of its first component with a bit or more.
+    if (!info.arith_code) {
         const std::uint64_t left = info.src->bytes_in_buffer;
-        if (left * 4 < mcus) {
+        std::uint64_t needBits;
+        if (info.progressive_mode) {
+            const jpeg_component_info& c = info.comp_info[0];
+            needBits = std::uint64_t(c.width_in_blocks) * c.height_in_blocks;
+        } else {
+            const std::uint64_t mcuW = 8u * unsigned(info.max_h_samp_factor);
+            const std::uint64_t mcuH = 8u * unsigned(info.max_v_samp_factor);
+            needBits = 2 * ((info.image_width + mcuW - 1) / mcuW) *
+                       ((info.image_height + mcuH - 1) / mcuH);
+        }
+        if (left * 8 < needBits) {
             SetMessage(job, "Premature end of JPEG file");
             return false;
         }

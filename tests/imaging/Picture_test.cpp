@@ -486,3 +486,31 @@ TEST(PictureLimits, PixelLimitRefusesFromTheHeader) {
     EXPECT_EQ(LoadError(d + "pngsuite/basn2c08.png"), "(loaded)");
     SetMaxPicturePixels(saved);
 }
+
+// A frame declaring far more blocks than its data could code is refused from the header.
+TEST(JpegReader, DeclaredSizeCheckedAgainstTheData) {
+    TempFolder dir;
+    for (bool progressive : {false, true}) {
+        TTestJpegOptions o;
+        if (progressive)
+            o.Scans = ManyScans(10);
+        ASSERT_TRUE(WriteTestJpeg(dir / "ok.jpg", 64, 64, o));
+        auto bytes = ReadWholeFile(dir / "ok.jpg");
+        EXPECT_EQ(Load(dir / "ok.jpg").Width(), 64);
+        const int sof = progressive ? 0xC2 : 0xC0;
+        for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == sof) {
+                bytes[i + 5] = 0x3E, bytes[i + 6] = 0x80; // 16000 x 16000, under the pixel limit
+                bytes[i + 7] = 0x3E, bytes[i + 8] = 0x80;
+                break;
+            }
+        // Refused before the picture is started, so before anything of its size exists.
+        struct TStartSpy : TPictureSink {
+            bool Started = false;
+            bool Start(const TPictureInfo&) noexcept override { return Started = true; }
+            bool Row(int, const std::uint8_t*) noexcept override { return true; }
+        } spy;
+        EXPECT_THROW(ReadJpeg(bytes.data(), bytes.size(), spy), EInvalidGraphic);
+        EXPECT_FALSE(spy.Started) << progressive;
+    }
+}
