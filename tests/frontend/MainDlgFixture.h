@@ -25,7 +25,8 @@ public:
         Application().SetTitle("Lumivar");
         SetShortDateFormat("%d.%m.%Y");
         ResetAlbumSettings();
-        TMainDlg::SetCommandLineForTests(nullptr);
+        // No folder on the command line, whatever arguments the test program got.
+        SetCommandLine("");
         FPrevious = QDir::currentPath();
     }
     ~TSandbox() {
@@ -35,6 +36,11 @@ public:
         ProgressBar = nullptr;
         ProgressLabel = nullptr;
         HostApp = nullptr;
+    }
+
+    void SetCommandLine(const std::string& Folder) {
+        FCommandLine = Folder;
+        TMainDlg::SetCommandLineForTests(&FCommandLine);
     }
 
     // The program's folder, with a final "/".
@@ -76,6 +82,7 @@ public:
 private:
     QTemporaryDir FDir;
     QString FPrevious;
+    std::string FCommandLine;
 };
 
 // A main dialog built in a fresh sandbox, boxes recorded; FormPaint not yet run unless

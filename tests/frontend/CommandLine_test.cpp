@@ -1,0 +1,105 @@
+// The command-line run: a folder as first argument generates without the wizard, never
+// opens the browser or saves the settings, and ends the program; a failed page check
+// keeps the dialog open, and later runs still count as command-line runs.
+#include "MainDlgFixture.h"
+
+#include <QProcess>
+
+namespace {
+
+struct TCommandLineFixture : TMainDlgFixture {
+    std::string Pics;
+    TCommandLineFixture(int Pictures, const QStringList& Ini) {
+        Sandbox.CopyPicture("default.jpg");
+        Pics = Sandbox.Path("pics");
+        QDir().mkpath(QString::fromStdString(Pics));
+        for (int I = 1; I <= Pictures; ++I)
+            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        Sandbox.WriteIni(QStringList{"AlbumFileName=album.html"} + Ini);
+        Sandbox.SetCommandLine(Pics);
+        Create();
+        Dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
+    }
+};
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void runsWithoutBrowserOrSaveAndCloses();
+    void failedCheckKeepsDialogAndLaterRunsStayCommandLine();
+    void firstPaintStartsTheRun();
+    void programGeneratesAndExits();
+};
+
+void CommandLineTest::runsWithoutBrowserOrSaveAndCloses() {
+    TCommandLineFixture F(2, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
+    const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
+    F.Dlg->FormPaint();
+    TMainDlg& D = *F.Dlg;
+    QCOMPARE(D.editAlbumDirectory->Text(), F.Pics);
+    QVERIFY(F.Sandbox.Exists("pics/album.html"));
+    QVERIFY(F.Dialogs.Calls.empty()); // no browser request
+    QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
+    QVERIFY(!D.isVisible());
+    QCOMPARE(D.chkBoxLaunchDefaultBrowser->State(), cbUnchecked);
+    QCOMPARE(D.chkboxSaveSettings->State(), cbUnchecked);
+    QCOMPARE(D.chkBoxExitAfterGenerating->State(), cbChecked);
+}
+
+void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
+    TCommandLineFixture F(0, {"LaunchDefaultBrowser=1"});
+    F.Sandbox.WriteFile("pics/album.html", "earlier");
+    F.Dialogs.ConfirmAnswers = {false}; // keep the existing album file
+    F.Dlg->FormPaint();
+    TMainDlg& D = *F.Dlg;
+    QCOMPARE(D.FCurrentPage, 1);
+    QVERIFY(D.isVisible());
+    QCOMPARE(D.editAlbumDirectory->Text(), F.Pics);
+    QVERIFY(F.Sandbox.Exists("pics/album.html"));
+    // Used interactively from then on; a failed run (no pictures) shows no log box and
+    // ends the program, as a command-line run.
+    F.Dialogs.Calls.clear();
+    F.Dialogs.ConfirmAnswers = {true};
+    D.btnNext->click();
+    D.btnNext->click();
+    D.btnFinish->click();
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Confirm});
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+    QVERIFY(!D.isVisible());
+}
+
+void CommandLineTest::firstPaintStartsTheRun() {
+    // The paint event itself brings the run, once.
+    TCommandLineFixture F(1, {});
+    QTRY_VERIFY(!F.Dlg->FFirstPaint);
+    QTRY_VERIFY(!F.Dlg->isVisible());
+    QVERIFY(F.Sandbox.Exists("pics/album.html"));
+}
+
+void CommandLineTest::programGeneratesAndExits() {
+    QTemporaryDir Dir;
+    const QString Pics = Dir.path() + "/pics å";
+    QDir().mkpath(Pics);
+    for (const char* Name : {"a.jpg", "b.jpg"})
+        QFile::copy(LV_TESTDATA_DIR "/libjpeg-turbo-testimages/testorig.jpg", Pics + "/" + Name);
+    QString Program = LV_SCREENSHOT_DIR;
+    Program.chop(QString("screenshots").size());
+    Program += "velaro";
+    QVERIFY(QFile::exists(Program));
+    QProcess P;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("QT_QPA_PLATFORM", "offscreen");
+    P.setProcessEnvironment(Env);
+    P.start(Program, {Pics});
+    QVERIFY(P.waitForFinished(60000));
+    QCOMPARE(P.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(P.exitCode(), 0);
+    const QStringList Pages = QDir(Pics).entryList({"*.html"});
+    QCOMPARE(Pages.size(), 1);
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "CommandLine_test.moc"

@@ -1,0 +1,183 @@
+// A run from the Finish button through the dialog: progress, Cancel from inside the
+// message pump, the error-log box, the browser request and the save, the after-run
+// state, and an error raised inside the run.
+#include "MainDlgFixture.h"
+
+#include "FileSystem.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Calls Tick from the message pump while a run is going (every pass of the event loop).
+class TPumpWatcher {
+public:
+    explicit TPumpWatcher(std::function<void()> Tick) {
+        QObject::connect(&FTimer, &QTimer::timeout, std::move(Tick));
+        FTimer.start(0);
+    }
+
+private:
+    QTimer FTimer;
+};
+
+struct TRunFixture : TMainDlgFixture {
+    std::string Pics;
+    TRunFixture(int Pictures, const QStringList& Ini) {
+        Sandbox.CopyPicture("default.jpg");
+        Pics = Sandbox.Path("pics");
+        QDir().mkpath(QString::fromStdString(Pics));
+        for (int I = 1; I <= Pictures; ++I)
+            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        Sandbox.WriteIni(QStringList{"AlbumDirectory=" + QString::fromStdString(Pics),
+                                     "AlbumFileName=album.html"} +
+                         Ini);
+        Painted();
+        Dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
+    }
+    // From page 1: Next, Next (to page 3), then Finish.
+    void FinishFromPageThree(std::function<void()> OnPageThree = nullptr) {
+        Dlg->btnNext->click();
+        Dlg->btnNext->click();
+        QCOMPARE(Dlg->FCurrentPage, 3);
+        if (OnPageThree)
+            OnPageThree();
+        Dlg->btnFinish->click();
+    }
+    void CheckAfterRunState() {
+        TMainDlg& D = *Dlg;
+        QCOMPARE(D.FCurrentPage, 7);
+        QVERIFY(!D.btnBegin->isHidden() && !D.btnClose->isHidden() && D.btnCancel->isHidden());
+        QVERIFY(!D.btnNext->isEnabled() && D.btnBack->isEnabled() && D.btnFinish->isEnabled());
+        QVERIFY(D.chkboxSaveSettings->isEnabled() && D.chkBoxLaunchDefaultBrowser->isEnabled() &&
+                D.chkBoxExitAfterGenerating->isEnabled());
+        QCOMPARE(Application().Cursor(), crDefault);
+    }
+};
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void completeRunOpensBrowserThenSavesThenCloses();
+    void cancelFromInsideTheMessagePump();
+    void folderWithoutPicturesShowsTheLog();
+    void errorInsideTheRunReachesTheErrorBox();
+    void laterPaintsDoNothing();
+};
+
+void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
+    TRunFixture F(3, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=1",
+                      "UseDefaultsOnPage4=0"});
+    TMainDlg& D = *F.Dlg;
+    QStringList Texts;
+    bool Locked = true;
+    bool Shot = false;
+    TPumpWatcher Watch([&] {
+        const QString T = D.lblProgressInfo->text();
+        if (Texts.isEmpty() || Texts.last() != T)
+            Texts << T;
+        if (!D.btnCancel->isHidden()) { // inside the run
+            Locked = Locked && !D.btnNext->isEnabled() && !D.btnBack->isEnabled() &&
+                     !D.btnFinish->isEnabled() && !D.chkboxSaveSettings->isEnabled() &&
+                     D.btnBegin->isHidden() && Application().Cursor() == crAppStart;
+            if (!Shot && T.startsWith("Processing: 2/")) {
+                SaveScreenshot(D, "run-in-progress");
+                Shot = true;
+            }
+        }
+    });
+    // The browser is asked before the settings are saved.
+    QString AlbumNameAtShellOpen = "not asked";
+    F.Dialogs.OnCall = [&](const TDialogCall& Call) {
+        if (Call.Kind == TDialogCall::ShellOpen)
+            AlbumNameAtShellOpen = F.Sandbox.IniValue("AlbumName");
+    };
+    // A page-3 value changed before Finish is used by the run and saved.
+    F.FinishFromPageThree([&] { D.seditThumbsPerRow->SetValue(3); });
+    QVERIFY(Shot);
+    QVERIFY(Locked);
+    QVERIFY(Texts.contains("Processing: 1/3"));
+    QVERIFY(Texts.contains("Processing: 3/3"));
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::ShellOpen});
+    QCOMPARE(F.Dialogs.Calls[0].Text, std::string("album.html"));
+    QCOMPARE(F.Dialogs.Calls[0].Directory, std::string());
+    QCOMPARE(FirstPageName, std::string("album.html"));
+    QCOMPARE(AlbumNameAtShellOpen, QString());
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
+    QCOMPARE(AlbumSettings.ThumbsPerRow, 3);
+    QCOMPARE(F.Sandbox.IniValue("ThumbsPerRow"), QString("3"));
+    QVERIFY(F.Sandbox.Exists("pics/album.html"));
+    QVERIFY(!D.isVisible()); // closed
+    F.CheckAfterRunState();
+    D.show();
+    SaveScreenshot(D, "run-after");
+}
+
+void RunTest::cancelFromInsideTheMessagePump() {
+    TRunFixture F(4, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=1"});
+    TMainDlg& D = *F.Dlg;
+    TPumpWatcher Watch([&] {
+        if (!D.btnCancel->isHidden() && D.lblProgressInfo->text() == "Processing: 1/4")
+            D.btnCancel->click();
+    });
+    F.FinishFromPageThree();
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+    QCOMPARE(D.ProgressBar1->Max(), 0);
+    QVERIFY(F.Dialogs.Calls.empty());                     // no log box, no browser
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString()); // not saved
+    QVERIFY(D.isVisible());
+    F.CheckAfterRunState();
+    SaveScreenshot(D, "run-cancelled");
+}
+
+void RunTest::folderWithoutPicturesShowsTheLog() {
+    TRunFixture F(0, {"LaunchDefaultBrowser=1"});
+    TMainDlg& D = *F.Dlg;
+    F.FinishFromPageThree();
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Warning});
+    QCOMPARE(F.Dialogs.Calls[0].Text,
+             std::string("Selected directory does not contain supported image files !\r"));
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+    QVERIFY(D.isVisible());
+    F.CheckAfterRunState();
+    // Begin goes back to page 1 with the stored values.
+    D.btnBegin->click();
+    QCOMPARE(D.FCurrentPage, 1);
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Waiting for user input..."));
+}
+
+void RunTest::errorInsideTheRunReachesTheErrorBox() {
+    TRunFixture F(1, {"LaunchDefaultBrowser=1", "SaveSettings=1"});
+    TMainDlg& D = *F.Dlg;
+    F.Sandbox.WriteFile("pics/album.html", "old");
+    FileSetAttr(F.Sandbox.Path("pics/album.html"), faReadOnly);
+    F.Dialogs.ConfirmAnswers = {true}; // overwrite: the deletion fails without a word
+    F.FinishFromPageThree();
+    QCOMPARE(F.Dialogs.Kinds(),
+             (std::vector<TDialogCall::TKind>{TDialogCall::Confirm, TDialogCall::Error}));
+    QCOMPARE(F.Dialogs.Calls[1].Title, std::string("Lumivar"));
+    QVERIFY(F.Dialogs.Calls[1].Text.find("album.html") != std::string::npos);
+    QVERIFY(D.lblProgressInfo->Text() != "Cancelled.");
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString());
+    QVERIFY(D.isVisible());
+    F.CheckAfterRunState();
+}
+
+void RunTest::laterPaintsDoNothing() {
+    TRunFixture F(0, {});
+    TMainDlg& D = *F.Dlg;
+    QVERIFY(!D.FFirstPaint);
+    D.editAlbumName->SetText("typed");
+    D.repaint();
+    QCoreApplication::processEvents();
+    D.FormPaint();
+    QCOMPARE(D.editAlbumName->Text(), std::string("typed"));
+}
+
+QTEST_MAIN(RunTest)
+#include "Run_test.moc"
