@@ -345,6 +345,148 @@ TEST_F(GoldenPages, SinglePictureAlbumWithSafeNameAndBorder) {
     // clang-format on
 }
 
+// Two rows on a page and picture pages across two index pages: the second row's anchor
+// and the picture pages' index links name the row that holds the thumbnail, the first
+// picture of page 2 goes back to the last of page 1, and every colour, size and border
+// setting lands where it belongs.
+TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+        AddPicture(Name);
+    TAlbumSettings& S = AlbumSettings;
+    S.ThumbsPerRow = 2;
+    S.ThumbRowsPerFile = 2;
+    S.GenerateHTMLImages = true;
+    S.AlbumName = "T";
+    S.AlbumHeader = "H";
+    S.HeaderSize = "h1";
+    S.HeaderColor = "yellow";
+    S.TextColor = "silver";
+    S.BgColor = "navy";
+    S.FontSize = "4";
+    S.TableBorder = "3";
+    S.PreviousText = "Back";
+    S.NextText = "On";
+    S.IndexText = "Up";
+    S.ShowFileTime = false;
+
+    Generate();
+
+    EXPECT_EQ(GetErrorLog(), "");
+    EXPECT_EQ(FirstPageName, "index001.html");
+    const auto Cell = [](const std::string& X) {
+        return R"(<td align="center" valign="center" width="100" height="100"><a href="lvdata/)" +
+               X + R"(.html" OnMouseOver="this.className='over'; window.status=')" + X + ".jpg" +
+               Tail + R"(<img src="lvdata/)" + X + R"(.jpg" border="0" alt=")" + X +
+               R"(.jpg"></a></td>)";
+    };
+    const auto Caption = [](const std::string& X) {
+        return R"(<td align="center" valign="top"><font size="4"><a href ="lvdata/)" + X +
+               R"(.html" OnMouseOver="this.className='over'; window.status=')" + X + ".jpg" +
+               Tail + X + R"(.jpg</a><br>1 kB<br></font><p><br></p></td>)";
+    };
+    // clang-format off
+    EXPECT_EQ(Page(Pics + "index001.html"),
+              Join({
+                  "<html>",
+                  "<head>",
+                  R"(<meta name="DESCRIPTION" content="H">)",
+                  R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
+                  "<title>",
+                  "T",
+                  "</title>",
+                  "</head>",
+                  R"(<body bgcolor="navy" text="silver" link="" vlink="">)",
+                  "<p>",
+                  "<center>",
+                  R"(<font size="5">)",
+                  "Back | " + Link("index002.html", "On"),
+                  "</font>",
+                  "</center>",
+                  "&nbsp;",
+                  "</p>",
+                  "<p>",
+                  "<center>",
+                  R"(<h1><font color="yellow">H</font></h1>)",
+                  "</center>",
+                  "&nbsp;",
+                  "</p>",
+                  "<p>",
+                  "<center>",
+                  R"(<table border="3">)",
+                  "<tr>",
+                  "<td><br></td>",
+                  "<td><br></td>",
+                  "</tr>",
+                  "<tr>",
+                  R"(<a name="row1">)",
+                  Cell("a"),
+                  Cell("b"),
+                  "</a>",
+                  "</tr>",
+                  "<tr>",
+                  Caption("a"),
+                  Caption("b"),
+                  "</tr>",
+                  "<tr>",
+                  R"(<a name="row2">)",
+                  Cell("c"),
+                  Cell("d"),
+                  "</a>",
+                  "</tr>",
+                  "<tr>",
+                  Caption("c"),
+                  Caption("d"),
+                  "</tr>",
+                  "</table>",
+                  "</center>",
+                  "</p>",
+                  "</body>",
+                  "</html>",
+              }));
+    // clang-format on
+    struct PictureCase {
+        std::string X, Nav;
+    };
+    const auto Up = [](const std::string& Url) {
+        return R"( | <a href="../)" + Url +
+               R"(" OnMouseOver="this.className='over'; window.status='Up)" + Tail + "Up</a> | ";
+    };
+    const PictureCase Cases[] = {
+        {"a", "Back" + Up("index001.html#row1") + Link("b.html", "On")},
+        {"c", Link("b.html", "Back") + Up("index001.html#row2") + Link("d.html", "On")},
+        {"e", Link("d.html", "Back") + Up("index002.html#row1") + "On"},
+    };
+    for (const PictureCase& C : Cases) {
+        SCOPED_TRACE(C.X);
+        EXPECT_EQ(Page(Thumbs + C.X + ".html"),
+                  Join({
+                      "<html>",
+                      "<head>",
+                      R"(<meta name="DESCRIPTION" content=")" + C.X + R"(.jpg">)",
+                      R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
+                      "<title>",
+                      C.X + ".jpg",
+                      "</title>",
+                      "</head>",
+                      R"(<body bgcolor="navy" text="silver" link="" vlink="">)",
+                      "<p>",
+                      "<center>",
+                      R"(<font size="5">)",
+                      C.Nav,
+                      "</font>",
+                      "</center>",
+                      "</p>",
+                      "<p>",
+                      "<center>",
+                      R"(<img src="../)" + C.X + R"(.jpg" alt=")" + C.X + R"(.jpg, 1 kB">)",
+                      "</center>",
+                      "</p>",
+                      "</body>",
+                      "</html>",
+                  }));
+    }
+}
+
 // The caption's visible name in whole pages: cut to NameMaxLen, extension dropped.
 TEST_F(GoldenPages, CaptionNamesInThePage) {
     struct Case {
