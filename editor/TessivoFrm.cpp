@@ -16,7 +16,6 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <cstring>
 
 #include "Application.h"
@@ -175,8 +174,7 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* Memo) {
 }
 
 std::string SizeText(std::int32_t Size) {
-    // Division by 1024 is exact in double; the default rounding mode breaks ties to even.
-    return std::to_string(static_cast<long long>(std::nearbyint(Size / 1024.0))) + " kB";
+    return KiloBytesText(Size) + " kB";
 }
 
 TTessivoDlg::TTessivoDlg(const std::vector<std::string>& Arguments, QWidget* Parent)

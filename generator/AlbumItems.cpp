@@ -121,9 +121,7 @@ std::string GetItemDescription(std::int32_t I) {
 }
 
 std::string GetItemSizeKB(std::int32_t I) {
-    // The default rounding mode rounds ties to even; the quotient is exact in a double.
-    const double KB = std::nearbyint(static_cast<double>(Item(I).FSize) / 1024.0);
-    return std::to_string(static_cast<long long>(KB));
+    return KiloBytesText(Item(I).FSize);
 }
 
 std::string GetItemDate(std::int32_t I) {

@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 
+#include <cmath>
+
 #include "DosDateTime.h"
 #include "Utf8.h"
 
@@ -84,4 +86,10 @@ std::string PackedDateText(std::int32_t packedTime) {
         return {};
     }
     return DateText(local);
+}
+
+std::string KiloBytesText(std::int64_t size) {
+    // The default rounding mode rounds ties to even; the quotient of a file size is exact.
+    return std::to_string(
+        static_cast<long long>(std::nearbyint(static_cast<double>(size) / 1024.0)));
 }

@@ -29,3 +29,7 @@ std::string TodayText();
 // The date part of a packed MS-DOS date-time in the short date format; empty when the
 // value holds no valid date.
 std::string PackedDateText(std::int32_t packedTime);
+
+// A byte count in whole kilobytes, as the file lists and album pages show sizes: Size / 1024
+// rounded to the nearest whole number, ties to even, in decimal without separators.
+std::string KiloBytesText(std::int64_t size);
