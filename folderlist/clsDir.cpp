@@ -1,5 +1,6 @@
 #include "clsDir.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,16 +14,27 @@
 
 namespace {
 
-// Restores the remembered current directory on every way out of the listing.
+// Restores the remembered current directory on every way out of the listing. The folder
+// is held open, so that it is found again even when its name no longer leads to it (a
+// folder removed while current has no name); its name is the fallback.
 class CurrentDirGuard {
 public:
-    CurrentDirGuard() : FSaved(GetCurrentDir()) {}
-    ~CurrentDirGuard() { SetCurrentDir(FSaved); }
+    CurrentDirGuard()
+        : FSaved(GetCurrentDir()), FHandle(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    ~CurrentDirGuard() {
+        if (FHandle < 0 || fchdir(FHandle) != 0) {
+            SetCurrentDir(FSaved);
+        }
+        if (FHandle >= 0) {
+            close(FHandle);
+        }
+    }
     CurrentDirGuard(const CurrentDirGuard&) = delete;
     CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
 
 private:
     std::string FSaved;
+    int FHandle;
 };
 
 bool IsTrimmed(char c) {
@@ -65,20 +77,21 @@ std::vector<std::string> SplitLines(std::string text) {
     return lines;
 }
 
-// The name under which a description file Name in Folder is read and written. The
-// file's name is compared without regard to case elsewhere in the system, so a file
-// whose name differs from Name only in case is the description file when no file of
-// exactly that name exists. Folder is empty or ends with "/".
-std::string DescFilePath(const std::string& folder, const std::string& name) {
+// The description file Name in Folder as it stands on disk; empty when there is none.
+// The file's name is compared without regard to case elsewhere in the system, so a file
+// whose name differs from Name only in case is the description file when no file (a
+// folder does not count) of exactly that name exists. Folder is empty or ends with "/".
+std::string ExistingDescFile(const std::string& folder, const std::string& name) {
     const std::string exact = folder + name;
-    if (FileGetAttr(exact) >= 0 || name.find_first_of("*?") != std::string::npos) {
+    if (name.find_first_of("*?") != std::string::npos) {
+        return FileExists(exact) ? exact : std::string();
+    }
+    const std::int32_t attr = FileGetAttr(exact);
+    if (attr >= 0 && (attr & faDirectory) == 0) {
         return exact;
     }
-    const std::vector<TSearchRec> entries = FindEntries(exact);
-    if (!entries.empty() && (entries.front().Attr & faDirectory) == 0) {
-        return folder + entries.front().Name;
-    }
-    return exact;
+    const std::vector<TSearchRec> files = FindFiles(exact);
+    return files.empty() ? std::string() : folder + files.front().Name;
 }
 
 int CompareBytes(const std::string& a, const std::string& b) {
@@ -171,7 +184,10 @@ bool CDir::SaveDescriptions(const std::string& fileName) const {
         }
     }
     const std::string folder = FDir + "/";
-    const std::string target = DescFilePath(folder, fileName);
+    std::string target = ExistingDescFile(folder, fileName);
+    if (target.empty()) {
+        target = folder + fileName;
+    }
     const std::int32_t attr = FileGetAttr(target);
     const bool existed = attr >= 0;
     // The emulated read-only attribute protects the file as Windows would.
@@ -243,12 +259,13 @@ void CDir::AddFiles(const std::string& mask) {
 }
 
 void CDir::ReadDescriptions() {
-    if (FDescFile.empty() || !FileExists(FDescFile)) {
+    const std::string path =
+        FDescFile.empty() ? std::string() : ExistingDescFile(std::string(), FDescFile);
+    if (path.empty()) {
         return;
     }
     std::string text;
     {
-        const std::string path = DescFilePath(std::string(), FDescFile);
         TFileStream stream(path, TFileStream::Mode::OpenRead);
         text = stream.ReadRest();
     }

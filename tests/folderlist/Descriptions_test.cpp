@@ -99,6 +99,17 @@ TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"IMGDESC.DAT", "a.jpg", "b.png"}));
 }
 
+TEST_F(Descriptions, AFolderOfTheExactNameGivesWayToTheFileInOtherCase) {
+    ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
+    WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
+    const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
+    EXPECT_EQ(list.Items(0).FDescription, "upper");
+    list.Items(0).FDescription = "saved";
+    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
+    EXPECT_TRUE(DirectoryExists(dir / "imgdesc.dat"));
+}
+
 TEST_F(Descriptions, SaveWritesDescribedEntriesInListOrder) {
     WriteTestFile(dir / "c.png", "");
     WriteTestFile(dir / "imgdesc.dat", "gone.jpg|old line\r\n");

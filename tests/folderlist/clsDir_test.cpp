@@ -1,6 +1,7 @@
 #include "clsDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -100,6 +101,24 @@ TEST_F(Listing, MissingFoldersGiveAnEmptyListAndKeepTheCurrentDirectory) {
     const CDir listed(dir.Path(), "*.png", "imgdesc.dat");
     EXPECT_EQ(listed.Count(), 1);
     EXPECT_EQ(GetCurrentDir(), elsewhere.Path());
+}
+
+TEST_F(Listing, ARemovedCurrentDirectoryIsCurrentAgainAfterwards) {
+    // The folder itself is restored, not a name: a removed one has no name to go back to.
+    TempDir gone;
+    ASSERT_TRUE(SetCurrentDir(gone.Path()));
+    struct stat before {};
+    ASSERT_EQ(stat(".", &before), 0);
+    ASSERT_EQ(rmdir(gone.Path().c_str()), 0);
+    const CDir list(dir.Path(), "*.png", "imgdesc.dat");
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_EQ(symlink("nowhere", (dir / "imgdesc.dat").c_str()), 0);
+    EXPECT_THROW(CDir(dir.Path(), "*.png", "imgdesc.dat"), EFOpenError);
+    struct stat after {};
+    ASSERT_EQ(stat(".", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    ASSERT_TRUE(CreateDir(gone.Path())); // for the folder's own clean-up
 }
 
 TEST_F(Listing, ARelativeFolderResolvesAgainstTheCurrentDirectory) {
