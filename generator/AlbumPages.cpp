@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "TextUtils.h"
 #include "Thumbnails.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,23 +57,13 @@ void AddFooterBlock(TLines& Lines) {
                                S.AlbumFooter, "</center>", "</font>", "</p>"});
 }
 
-// Whether Byte starts a UTF-8 character (or is a stray byte counted as one).
-bool StartsChar(char Byte) {
-    return (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
-}
-
-std::size_t CharCount(const std::string& S) {
-    return static_cast<std::size_t>(std::count_if(S.begin(), S.end(), StartsChar));
-}
-
-// The first Count characters of S.
-std::string FirstChars(const std::string& S, std::size_t Count) {
+// The length in bytes of the first Count characters of S; a byte that is not valid UTF-8
+// counts as one character.
+std::size_t CharsLength(const std::string& S, std::size_t Count) {
     std::size_t Pos = 0;
-    for (std::size_t Seen = 0; Pos < S.size(); ++Pos) {
-        if (StartsChar(S[Pos]) && Seen++ == Count)
-            break;
-    }
-    return S.substr(0, Pos);
+    for (; Pos < S.size() && Count > 0; --Count)
+        Pos += DecodeUtf8(S, Pos).Length;
+    return Pos;
 }
 
 // The caption's visible name: extension dropped when it is not shown, cut to NameMaxLen
@@ -82,11 +73,12 @@ std::string CaptionName(const std::string& FileName) {
     std::string Name = ExtractFileName(FileName);
     if (!S.ShowFileExtension)
         Name.resize(Name.size() - ExtractFileExt(Name).size());
-    if (static_cast<std::int64_t>(CharCount(Name)) > S.NameMaxLen) {
-        if (S.NameMaxLen > 3)
-            Name = FirstChars(Name, static_cast<std::size_t>(S.NameMaxLen - 3)) + "...";
+    const auto MaxLen = static_cast<std::size_t>(std::max(S.NameMaxLen, 0));
+    if (CharsLength(Name, MaxLen) < Name.size()) {
+        if (MaxLen > 3)
+            Name = Name.substr(0, CharsLength(Name, MaxLen - 3)) + "...";
         else
-            Name = FirstChars(Name, static_cast<std::size_t>(std::max(S.NameMaxLen, 0)));
+            Name = Name.substr(0, CharsLength(Name, MaxLen));
     }
     return Name;
 }

@@ -5,6 +5,7 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "UrlUtils.h"
+#include "Utf8.h"
 #include "clsDir.h"
 
 #include <sys/stat.h>
@@ -13,42 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Decodes the UTF-8 character at S[Pos] and advances Pos; false for an invalid sequence.
-bool NextChar(const std::string& S, std::size_t& Pos, char32_t& C) {
-    const auto B0 = static_cast<unsigned char>(S[Pos]);
-    int Extra = 0;
-    char32_t Min = 0;
-    if (B0 < 0x80) {
-        C = B0;
-    } else if ((B0 & 0xE0) == 0xC0) {
-        C = B0 & 0x1F;
-        Extra = 1;
-        Min = 0x80;
-    } else if ((B0 & 0xF0) == 0xE0) {
-        C = B0 & 0x0F;
-        Extra = 2;
-        Min = 0x800;
-    } else if ((B0 & 0xF8) == 0xF0) {
-        C = B0 & 0x07;
-        Extra = 3;
-        Min = 0x10000;
-    } else {
-        return false;
-    }
-    if (Pos + Extra >= S.size())
-        return false;
-    for (int I = 1; I <= Extra; ++I) {
-        const auto B = static_cast<unsigned char>(S[Pos + I]);
-        if ((B & 0xC0) != 0x80)
-            return false;
-        C = (C << 6) | (B & 0x3F);
-    }
-    if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
-        return false;
-    Pos += 1 + Extra;
-    return true;
-}
 
 // Folder part + base name + "*" + extension; '' when the base name is empty.
 std::string PrefixPattern(const std::string& Path) {
@@ -113,11 +78,11 @@ bool IsValidFileNameChar(char32_t C) {
 }
 
 bool IsValidFileName(const std::string& S) {
-    std::size_t Pos = 0;
-    while (Pos < S.size()) {
-        char32_t C = 0;
-        if (!NextChar(S, Pos, C) || !IsValidFileNameChar(C))
+    for (std::size_t Pos = 0; Pos < S.size();) {
+        const Utf8Char C = DecodeUtf8(S, Pos);
+        if (C.Code < 0 || !IsValidFileNameChar(static_cast<char32_t>(C.Code)))
             return false;
+        Pos += C.Length;
     }
     return true;
 }

@@ -1,4 +1,4 @@
-// UTF-8 stepping shared by the text and wildcard rules (internal to the platform layer).
+// UTF-8 stepping shared by the text and wildcard rules and the generator's name rules.
 #pragma once
 
 #include <cstddef>

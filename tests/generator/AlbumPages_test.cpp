@@ -168,6 +168,11 @@ TEST_F(PageRoutines, CaptionNameIsCutAndLosesItsExtensionOnlyInTheVisibleText) {
          "\xC3\xA5..."},
         {"\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5.jpg", 3, false, "%C3%A5%C3%A5%C3%A5%C3%A5.jpg",
          "\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5.jpg", "\xC3\xA5\xC3\xA5\xC3\xA5"},
+        // A byte that is not UTF-8 (a Linux name may hold one) counts as one character.
+        {"\x80\x80\x80\x80\x80x.jpg", 4, true, "%80%80%80%80%80x.jpg", "\x80\x80\x80\x80\x80x.jpg",
+         "\x80..."},
+        {"\xC3\x80\x80\x80x.jpg", 3, false, "%C3%80%80%80x.jpg", "\xC3\x80\x80\x80x.jpg",
+         "\xC3\x80\x80\x80"},
         // The safe form is applied after the cut, never inside an entity.
         {"a<b>c.jpg", 6, true, "a%3Cb%3Ec.jpg", "a&lt;b&gt;c.jpg", "a&lt;b..."},
     };

@@ -381,8 +381,8 @@ TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
     };
     const auto Caption = [](const std::string& X) {
         return R"(<td align="center" valign="top"><font size="4"><a href ="lvdata/)" + X +
-               R"(.html" OnMouseOver="this.className='over'; window.status=')" + X + ".jpg" +
-               Tail + X + R"(.jpg</a><br>1 kB<br></font><p><br></p></td>)";
+               R"(.html" OnMouseOver="this.className='over'; window.status=')" + X + ".jpg" + Tail +
+               X + R"(.jpg</a><br>1 kB<br></font><p><br></p></td>)";
     };
     // clang-format off
     EXPECT_EQ(Page(Pics + "index001.html"),
