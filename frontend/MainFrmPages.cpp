@@ -78,7 +78,9 @@ QPushButton* MakeButton(QWidget* Parent, const char* Caption, int X, int Y, int 
                         int H = 25) {
     auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
     Button->setGeometry(X, Y, W, H);
-    Button->setAutoDefault(false); // Enter presses only a focused button
+    // No default button: as an auto-default button a focused button takes Enter, and
+    // Enter in an edit presses nothing.
+    Button->setAutoDefault(true);
     return Button;
 }
 

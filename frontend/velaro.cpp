@@ -25,6 +25,8 @@ int main(int Argc, char** Argv) {
     Application().SetTitle("Lumivar");
     QApplication::setWindowIcon(VelaroIcon());
     TMainDlg Dialog;
+    // Closing the main dialog ends the program, also while the help window is open.
+    QObject::connect(&Dialog, &QDialog::finished, &App, &QCoreApplication::quit);
     Dialog.show();
     return App.exec();
 }

@@ -103,9 +103,9 @@ public:
     }
 
     std::optional<std::string> BrowseForFolder(const std::string& Title) override {
-        const QString Dir = QFileDialog::getExistingDirectory(ActiveOwner(), QStr(Title), QString(),
-                                                              QFileDialog::ShowDirsOnly |
-                                                                  QFileDialog::DontUseNativeDialog);
+        const QString Dir = QFileDialog::getExistingDirectory(
+            ActiveOwner(), QStr(Title), QDir::homePath(),
+            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (Dir.isEmpty())
             return std::nullopt;
         return StdStr(QDir::cleanPath(Dir));

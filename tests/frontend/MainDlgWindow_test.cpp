@@ -26,6 +26,7 @@ private slots:
     void pageSevenBoxesChangeOnlyThemselves();
     void tabOrderOfPages();
     void escPressesExit();
+    void enterPressesOnlyAFocusedButton();
     void noTextIsCutOff();
     void screenshots();
 };
@@ -166,7 +167,7 @@ void MainDlgWindowTest::buttonRow() {
                             TPlace{D.btnCancel, "&Cancel", 301}}) {
         QCOMPARE(P.Button->text(), QString(P.Caption));
         QCOMPARE(P.Button->geometry(), QRect(P.Left, 332, 90, 25));
-        QVERIFY(!P.Button->autoDefault() && !P.Button->isDefault());
+        QVERIFY(!P.Button->isDefault());
     }
     // Later rows stand in front: Cancel before Close before Finish, Begin before Back.
     const QObjectList& Kids = D.children();
@@ -345,6 +346,21 @@ void MainDlgWindowTest::tabOrderOfPages() {
                    D.btnSelectBgImage, D.btnSelectBgSound}));
     QVERIFY(
         Order({D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating}));
+}
+
+void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
+    TMainDlgFixture F;
+    F.Sandbox.CopyPicture("default.jpg");
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    D.editAlbumFileName->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(D.FCurrentPage, 1);
+    D.btnNext->setFocus();
+    QTRY_VERIFY(D.btnNext->hasFocus());
+    QTest::keyClick(D.btnNext, Qt::Key_Return);
+    QCOMPARE(D.FCurrentPage, 2);
 }
 
 void MainDlgWindowTest::escPressesExit() {

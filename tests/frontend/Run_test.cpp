@@ -67,6 +67,7 @@ private slots:
     void cancelFromInsideTheMessagePump();
     void folderWithoutPicturesShowsTheLog();
     void errorInsideTheRunReachesTheErrorBox();
+    void escDuringTheRunLetsItFinish();
     void laterPaintsDoNothing();
 };
 
@@ -165,6 +166,24 @@ void RunTest::errorInsideTheRunReachesTheErrorBox() {
     QVERIFY(D.lblProgressInfo->Text() != "Cancelled.");
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString());
     QVERIFY(D.isVisible());
+    F.CheckAfterRunState();
+}
+
+void RunTest::escDuringTheRunLetsItFinish() {
+    // Closing does not cancel: the run and its closing steps finish, then the dialog is
+    // gone.
+    TRunFixture F(3, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
+    TMainDlg& D = *F.Dlg;
+    TPumpWatcher Watch([&] {
+        if (D.isVisible() && D.lblProgressInfo->text() == "Processing: 1/3")
+            QTest::keyClick(&D, Qt::Key_Escape);
+    });
+    F.FinishFromPageThree();
+    QVERIFY(!D.isVisible());
+    QVERIFY(!Cancelled);
+    QVERIFY(F.Sandbox.Exists("pics/album.html"));
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::ShellOpen});
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
     F.CheckAfterRunState();
 }
 
