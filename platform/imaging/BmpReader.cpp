@@ -258,7 +258,8 @@ void ReadBmp(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
     const TChannel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]);
     for (std::size_t y = 0; y < hgt; ++y) {
         const std::size_t stored = h.TopDown ? y : hgt - 1 - y;
-        std::uint8_t* out = row.get();
+        std::uint8_t* room = sink.RowBuffer(int(y));
+        std::uint8_t* out = room ? room : row.get();
         if (rle) {
             const std::uint8_t* in = indices.get() + stored * w;
             for (std::size_t x = 0; x < w; ++x) {

@@ -109,33 +109,40 @@ bool ReadHeaderStep(TJpegJob* job) {
     return true;
 }
 
-using TRowFn = bool (*)(void* context, int y, const std::uint8_t* row);
-
-// Decodes all rows, handing each to `emit`. Only plain data here (see above).
-bool DecodeStep(TJpegJob* job, TRowFn emit, void* context) {
+// Decodes all rows into the sink, in place where it offers room. Only plain data here (see
+// above).
+bool DecodeStep(TJpegJob* job, TPictureSink* sink) {
     if (setjmp(job->Jump))
         return false;
     jpeg_decompress_struct& info = job->Info;
     jpeg_start_decompress(&info);
     const JDIMENSION rowBytes = info.output_width * JDIMENSION(info.output_components);
     constexpr JDIMENSION batch = 16; // a whole iMCU row per call where possible
-    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                rowBytes, batch);
+    JSAMPARRAY own = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               rowBytes, batch);
+    JSAMPROW rows[batch];
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
-        const JDIMENSION got = jpeg_read_scanlines(&info, rows, batch);
+        JDIMENSION room = 0;
+        while (room < batch && first + room < info.output_height &&
+               (rows[room] = sink->RowBuffer(int(first + room))) != nullptr)
+            ++room;
+        JDIMENSION got;
+        if (room > 0) {
+            got = jpeg_read_scanlines(&info, rows, room);
+        } else {
+            got = jpeg_read_scanlines(&info, own, batch);
+            for (JDIMENSION i = 0; i < got; ++i)
+                rows[i] = own[i];
+        }
         for (JDIMENSION i = 0; i < got; ++i)
-            if (!emit(context, int(first + i), rows[i])) {
+            if (!sink->Row(int(first + i), rows[i])) {
                 SetMessage(job, "JPEG image is not valid");
                 return false;
             }
     }
     jpeg_finish_decompress(&info);
     return true;
-}
-
-bool EmitToSink(void* context, int y, const std::uint8_t* row) {
-    return static_cast<TPictureSink*>(context)->Row(y, row);
 }
 
 struct TJobGuard {
@@ -189,6 +196,6 @@ void ReadJpeg(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
     }
     if (!sink.Start(info))
         throw EInvalidGraphic("JPEG image is not valid");
-    if (!DecodeStep(job.get(), &EmitToSink, &sink))
+    if (!DecodeStep(job.get(), &sink))
         throw EInvalidGraphic(job->Message);
 }

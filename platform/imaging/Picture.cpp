@@ -32,8 +32,12 @@ public:
     bool Row(int y, const std::uint8_t* pixels) noexcept override {
         if (y < 0 || y >= FGraphic.Height())
             return false;
-        std::memcpy(FGraphic.ScanLine(y), pixels, FGraphic.RowBytes());
+        if (pixels != FGraphic.ScanLine(y))
+            std::memcpy(FGraphic.ScanLine(y), pixels, FGraphic.RowBytes());
         return true;
+    }
+    std::uint8_t* RowBuffer(int y) noexcept override {
+        return y >= 0 && y < FGraphic.Height() ? FGraphic.ScanLine(y) : nullptr;
     }
 
 private:

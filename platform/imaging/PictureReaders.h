@@ -29,6 +29,9 @@ public:
     virtual ~TPictureSink() = default;
     virtual bool Start(const TPictureInfo& info) noexcept = 0;
     virtual bool Row(int y, const std::uint8_t* pixels) noexcept = 0;
+    // Where the reader may decode row y in place (that row's layout), or nullptr. A row decoded
+    // there is still handed to Row, with this pointer; it saves a copy of every row.
+    virtual std::uint8_t* RowBuffer(int /*y*/) noexcept { return nullptr; }
 };
 
 // Each reader decodes `size` bytes; it throws EInvalidGraphic (with the library's message)

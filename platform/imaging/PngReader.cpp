@@ -143,11 +143,9 @@ bool ReadHeaderStep(TPngJob* job) {
     return true;
 }
 
-using TRowFn = bool (*)(void* context, int y, const std::uint8_t* row);
-
-// Reads the rows, through `image` (every row, for interlaced files) or `row`, handing them to
-// `emit` top to bottom. Only plain data here (see above).
-bool DecodeStep(TPngJob* job, std::uint8_t* row, std::uint8_t* image, TRowFn emit, void* context) {
+// Reads the rows, through `image` (every row, for interlaced files) or the sink's room or
+// `row`, handing them to the sink top to bottom. Only plain data here (see above).
+bool DecodeStep(TPngJob* job, std::uint8_t* row, std::uint8_t* image, TPictureSink* sink) {
     if (setjmp(png_jmpbuf(job->Png)))
         return false;
     const std::size_t rowBytes = std::size_t(job->Width) * std::size_t(job->Channels);
@@ -156,24 +154,22 @@ bool DecodeStep(TPngJob* job, std::uint8_t* row, std::uint8_t* image, TRowFn emi
             for (png_uint_32 y = 0; y < job->Height; ++y)
                 png_read_row(job->Png, image + rowBytes * y, nullptr);
         for (png_uint_32 y = 0; y < job->Height; ++y)
-            if (!emit(context, int(y), image + rowBytes * y)) {
+            if (!sink->Row(int(y), image + rowBytes * y)) {
                 SetMessage(job, "PNG image is not valid");
                 return false;
             }
     } else {
         for (png_uint_32 y = 0; y < job->Height; ++y) {
-            png_read_row(job->Png, row, nullptr);
-            if (!emit(context, int(y), row)) {
+            std::uint8_t* room = sink->RowBuffer(int(y));
+            std::uint8_t* target = room ? room : row;
+            png_read_row(job->Png, target, nullptr);
+            if (!sink->Row(int(y), target)) {
                 SetMessage(job, "PNG image is not valid");
                 return false;
             }
         }
     }
     return true;
-}
-
-bool EmitToSink(void* context, int y, const std::uint8_t* row) {
-    return static_cast<TPictureSink*>(context)->Row(y, row);
 }
 
 struct TJobGuard {
@@ -267,6 +263,6 @@ void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
     }
     if (!sink.Start(info))
         throw EInvalidGraphic("PNG image is not valid");
-    if (!DecodeStep(job.get(), row.get(), image.get(), &EmitToSink, &sink))
+    if (!DecodeStep(job.get(), row.get(), image.get(), &sink))
         throw EInvalidGraphic(job->Message);
 }

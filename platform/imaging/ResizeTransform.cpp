@@ -85,6 +85,11 @@ bool TResizeTransform::Row(int y, const std::uint8_t* pixels) noexcept {
     return true;
 }
 
+std::uint8_t* TResizeTransform::RowBuffer(int y) noexcept {
+    // Rows that need their palette applied first arrive elsewhere.
+    return FResampler && !FExpanded && y >= FRowsSeen ? FResampler->RowSlot(y) : nullptr;
+}
+
 void TResizeTransform::Finish(TDibGraphic& dst) {
     if (!FResampler || !FResampler->Done())
         throw EInvalidGraphic("Resize source incomplete");

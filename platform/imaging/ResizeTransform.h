@@ -42,6 +42,7 @@ public:
     // rows in order, Finish hands the result over after the last row.
     bool Start(const TPictureInfo& info) noexcept override;
     bool Row(int y, const std::uint8_t* pixels) noexcept override;
+    std::uint8_t* RowBuffer(int y) noexcept override;
     void Finish(TDibGraphic& dst);
 
 private:

@@ -235,10 +235,20 @@ TRowResampler::TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstH
     FResult.resize(std::size_t(dstWidth) * std::size_t(dstHeight) * std::size_t(channels));
 }
 
+std::uint8_t* TRowResampler::RowSlot(int y) {
+    const int groupStart = FRowsIn - FRowsIn % GroupRows;
+    if (y < FRowsIn || y >= groupStart + GroupRows || y >= FSrcHeight)
+        return nullptr;
+    return FGroup.data() +
+           std::size_t(y % GroupRows) * std::size_t(FSrcWidth) * std::size_t(FChannels);
+}
+
 void TRowResampler::PushRow(const std::uint8_t* row) {
     const int y = FRowsIn++;
     const std::size_t n = std::size_t(FSrcWidth) * std::size_t(FChannels);
-    std::memcpy(FGroup.data() + std::size_t(y % GroupRows) * n, row, n);
+    std::uint8_t* slot = FGroup.data() + std::size_t(y % GroupRows) * n;
+    if (row != slot)
+        std::memcpy(slot, row, n);
     if (y % GroupRows == GroupRows - 1 || y == FSrcHeight - 1)
         FlushGroup(y - y % GroupRows, y);
 }

@@ -15,7 +15,10 @@ public:
     TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int channels,
                   int filter, bool interpolate);
 
+    // `row` may be RowSlot's room for it, which saves the copy.
     void PushRow(const std::uint8_t* row);
+    // Room for source row y while it belongs to the group being gathered, else nullptr.
+    std::uint8_t* RowSlot(int y);
     bool Done() const { return FRowsIn == FSrcHeight; }
     // dstWidth * channels samples per row, dstHeight rows; complete once Done().
     const std::vector<std::uint8_t>& Result() const { return FResult; }
