@@ -264,6 +264,11 @@ void CDir::ReadDescriptions() {
     if (path.empty()) {
         return;
     }
+    // Only a regular file (the one kind that carries the archive bit) is opened: a named
+    // pipe would wait for a writer and a device might never end.
+    if ((FileGetAttr(path) & faArchive) == 0) {
+        throw EFOpenError(path);
+    }
     std::string text;
     {
         TFileStream stream(path, TFileStream::Mode::OpenRead);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "Exceptions.h"
 #include "FileSystem.h"
 #include "TestFiles.h"
 #include "clsDir.h"
@@ -86,6 +88,37 @@ TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
     ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
     const CDir list(dir.Path(), "*.*", "imgdesc.dat");
     EXPECT_EQ(list.Count(), 2);
+}
+
+// Only a regular file is read: a named pipe would wait for a writer for ever and a link
+// to /dev/zero would never end. Like any description file that exists but cannot be
+// read, they end the listing with the open error. Each runs in a child with a time and
+// memory limit, so that a fault fails the test instead of stopping it.
+TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
+    const std::string desc = dir / "imgdesc.dat";
+    for (const bool pipe : {true, false}) {
+        std::filesystem::remove(desc);
+        ASSERT_EQ(pipe ? mkfifo(desc.c_str(), 0644) : symlink("/dev/zero", desc.c_str()), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(10);
+            const rlimit limit{1u << 30, 1u << 30};
+            setrlimit(RLIMIT_AS, &limit);
+            try {
+                const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
+            } catch (const EFOpenError& e) {
+                _exit(e.Message() == "Cannot open file imgdesc.dat" ? 0 : 2);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (pipe ? "named pipe" : "link to /dev/zero") << ", status " << status;
+    }
 }
 
 TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
