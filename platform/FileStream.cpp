@@ -56,6 +56,36 @@ int OpenHandle(const std::string& fileName, TFileStream::Mode mode) {
     return fd;
 }
 
+// What one Transfer moved, and whether the system refused a step.
+struct Moved {
+    std::size_t Bytes = 0;
+    bool Failed = false;
+};
+
+// Repeats Step (a read or write of the bytes from Done on) until Count bytes are moved,
+// the end of the file, or an error; an interrupted call is repeated.
+template <class Step> Moved Transfer(int handle, std::size_t count, Step step) {
+    Moved moved;
+    while (handle >= 0 && moved.Bytes < count) {
+        const ssize_t n = step(moved.Bytes);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            moved.Failed = n < 0;
+            break;
+        }
+        moved.Bytes += static_cast<std::size_t>(n);
+    }
+    return moved;
+}
+
+Moved ReadUpTo(int handle, void* buffer, std::size_t count) {
+    auto* bytes = static_cast<char*>(buffer);
+    return Transfer(handle, count,
+                    [&](std::size_t done) { return read(handle, bytes + done, count - done); });
+}
+
 } // namespace
 
 TFileStream::TFileStream(const std::string& fileName, Mode mode) : FFileName(fileName) {
@@ -89,38 +119,15 @@ TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-    std::size_t done = 0;
-    auto* bytes = static_cast<char*>(buffer);
-    while (FHandle >= 0 && done < count) {
-        const ssize_t n = read(FHandle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return ReadUpTo(FHandle, buffer, count).Bytes;
 }
 
 std::size_t TFileStream::ReadSome(void* buffer, std::size_t count) {
-    std::size_t done = 0;
-    auto* bytes = static_cast<char*>(buffer);
-    while (FHandle >= 0 && done < count) {
-        const ssize_t n = read(FHandle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw EReadError();
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    const Moved moved = ReadUpTo(FHandle, buffer, count);
+    if (moved.Failed) {
+        throw EReadError();
     }
-    return done;
+    return moved.Bytes;
 }
 
 void TFileStream::ReadBuffer(void* buffer, std::size_t count) {
@@ -142,19 +149,10 @@ std::string TFileStream::ReadRest() {
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
-    std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(buffer);
-    while (FHandle >= 0 && done < count) {
-        const ssize_t n = write(FHandle, bytes + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return Transfer(FHandle, count,
+                    [&](std::size_t done) { return write(FHandle, bytes + done, count - done); })
+        .Bytes;
 }
 
 void TFileStream::WriteBuffer(const void* buffer, std::size_t count) {
