@@ -51,10 +51,15 @@ private:
 };
 
 // A key press that the memo receives as a character: printable characters and the control
-// characters that keys produce. Tab is not one: it moves the focus on. Delete counts too,
-// so that what it removes is committed like any typed change.
+// characters that keys produce. Tab is not one: it moves the focus on. Alt combinations are
+// system keys (accelerators, Alt+Backspace undo), not characters. Delete counts too, so that
+// what it removes is committed like any typed change.
 bool IsCharacterKey(const QKeyEvent& Event) {
-    switch (Event.key()) {
+    const Qt::KeyboardModifiers Mods = Event.modifiers();
+    if (Mods & Qt::AltModifier)
+        return false;
+    const int Key = Event.key();
+    switch (Key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return false;
@@ -67,11 +72,10 @@ bool IsCharacterKey(const QKeyEvent& Event) {
     default:
         break;
     }
-    const Qt::KeyboardModifiers Mods = Event.modifiers();
+    // Ctrl gives a control character with a letter and with "[", "\" and "]".
     if (Mods & Qt::ControlModifier)
-        return Event.key() >= Qt::Key_A && Event.key() <= Qt::Key_Z;
-    if (Mods & Qt::AltModifier)
-        return false;
+        return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || Key == Qt::Key_BracketLeft ||
+               Key == Qt::Key_Backslash || Key == Qt::Key_BracketRight;
     return !Event.text().isEmpty();
 }
 

@@ -336,6 +336,11 @@ private slots:
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << true;
         QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << true;
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+[") << int(Qt::Key_BracketLeft) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+]") << int(Qt::Key_BracketRight) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << int(Qt::AltModifier) << false;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
         QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << false;
         QTest::newRow("Home") << int(Qt::Key_Home) << 0 << false;
         QTest::newRow("Shift alone") << int(Qt::Key_Shift) << 0 << false;
