@@ -1,7 +1,5 @@
 #include "ClientUI.h"
 
-#include <stdexcept>
-
 IProgressBar* ProgressBar = nullptr;
 IProgressLabel* ProgressLabel = nullptr;
 IHostApp* HostApp = nullptr;
@@ -16,30 +14,6 @@ bool Attached() {
 }
 
 } // namespace
-
-void CProgressBarModel::SetMin(std::int32_t Value) {
-    if (Value > FMax)
-        throw std::out_of_range("ProgressBar property out of range");
-    FMin = Value;
-    if (FPosition < FMin)
-        FPosition = FMin;
-}
-
-void CProgressBarModel::SetMax(std::int32_t Value) {
-    if (Value < FMin)
-        throw std::out_of_range("ProgressBar property out of range");
-    FMax = Value;
-    if (FPosition > FMax)
-        FPosition = FMax;
-}
-
-void CProgressBarModel::SetPosition(std::int32_t Value) {
-    if (Value < FMin)
-        Value = FMin;
-    if (Value > FMax)
-        Value = FMax;
-    FPosition = Value;
-}
 
 void PumpMessages() {
     if (HostApp != nullptr)

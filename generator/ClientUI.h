@@ -3,7 +3,9 @@
 // interfaces below; the front end implements them and lends them before each run.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 // A progress bar with Min, Max and Position. Implementations keep Position within
@@ -36,16 +38,27 @@ public:
     virtual void ProcessMessages() = 0;
 };
 
-// The plain bar with exactly the behaviour above; the engine's tests use it, and any
-// window adapter must behave the same.
+// The plain bar with exactly the behaviour above; the engine's tests use it, and the
+// window's bar builds on it (defined here, so that the window layer needs no engine
+// library for it).
 class CProgressBarModel : public IProgressBar {
 public:
     std::int32_t Min() const override { return FMin; }
     std::int32_t Max() const override { return FMax; }
     std::int32_t Position() const override { return FPosition; }
-    void SetMin(std::int32_t Value) override;
-    void SetMax(std::int32_t Value) override;
-    void SetPosition(std::int32_t Value) override;
+    void SetMin(std::int32_t Value) override {
+        if (Value > FMax)
+            throw std::out_of_range("ProgressBar property out of range");
+        FMin = Value;
+        FPosition = std::max(FPosition, FMin);
+    }
+    void SetMax(std::int32_t Value) override {
+        if (Value < FMin)
+            throw std::out_of_range("ProgressBar property out of range");
+        FMax = Value;
+        FPosition = std::min(FPosition, FMax);
+    }
+    void SetPosition(std::int32_t Value) override { FPosition = std::clamp(Value, FMin, FMax); }
 
 private:
     std::int32_t FMin = 0;
