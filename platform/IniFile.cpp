@@ -238,7 +238,8 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
             at = text.size();
         }
         // The line before may lack its line end (the last line of the file).
-        if (at > 0 && at == text.size() && text[at - 1] != '\n' && text[at - 1] != '\r') {
+        if (at > ContentStart(text) && at == text.size() && text[at - 1] != '\n' &&
+            text[at - 1] != '\r') {
             insert = "\r\n" + insert;
         }
         text.insert(at, insert);

@@ -133,6 +133,10 @@ TEST_F(IniWrite, CreatesTheFileAndSectionWithCrLf) {
               "[Settings]\r\nAlbumName=My Catalog [date]\r\nThumbsPerRow=-6\r\n");
     EXPECT_EQ(ini.ReadString("Settings", "albumname", ""), "My Catalog [date]");
     EXPECT_EQ(ini.ReadInteger("SETTINGS", "ThumbsPerRow", 0), -6);
+    // A file of nothing but a byte-order mark gets the section right after it.
+    WriteTestFile(path(), "\xEF\xBB\xBF");
+    ini.WriteString("Settings", "A", "1");
+    EXPECT_EQ(ReadTestFile(path()), "\xEF\xBB\xBF[Settings]\r\nA=1\r\n");
 }
 
 TEST_F(IniWrite, AHandEditedFileKeepsItsOtherLines) {
