@@ -122,24 +122,21 @@ TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
 }
 
 TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
-    WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
-    const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
-    EXPECT_EQ(list.Items(0).FDescription, "upper");
-    // Saving writes the same file, so the next listing reads what was saved.
-    list.Items(0).FDescription = "saved";
-    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
-    EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
-    EXPECT_EQ(Leftovers(), (std::vector<std::string>{"IMGDESC.DAT", "a.jpg", "b.png"}));
-}
-
-TEST_F(Descriptions, AFolderOfTheExactNameGivesWayToTheFileInOtherCase) {
-    ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
-    WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
-    const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
-    EXPECT_EQ(list.Items(0).FDescription, "upper");
-    list.Items(0).FDescription = "saved";
-    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
-    EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
+    // The second time a folder holds the exact name: a folder is no description file.
+    for (const bool folderOfExactName : {false, true}) {
+        if (folderOfExactName) {
+            ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
+        }
+        WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
+        const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
+        EXPECT_EQ(list.Items(0).FDescription, "upper") << folderOfExactName;
+        // Saving writes the same file, so the next listing reads what was saved.
+        list.Items(0).FDescription = "saved";
+        ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat")) << folderOfExactName;
+        EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
+    }
+    EXPECT_EQ(Leftovers(),
+              (std::vector<std::string>{"IMGDESC.DAT", "a.jpg", "b.png", "imgdesc.dat"}));
     EXPECT_TRUE(DirectoryExists(dir / "imgdesc.dat"));
 }
 
