@@ -35,7 +35,8 @@ struct TPngJob {
     png_colorp PaletteColors;
     int PaletteCount, PaletteDepth;
     int Passes;
-    double XDpm, YDpm; // pixels per metre, 0 when unknown
+    double XDpm, YDpm;   // pixels per metre, 0 when unknown
+    double PaletteGamma; // exponent for the palette entries (libpng leaves them), 0 for none
 };
 
 extern "C" void PngError(png_structp png, png_const_charp message) {
@@ -106,6 +107,7 @@ bool ReadHeaderStep(TPngJob* job) {
         if (!png_get_gAMA(png, info, &fileGamma) || fileGamma <= 0)
             fileGamma = 0.5;
         png_set_gamma(png, 2.2, fileGamma);
+        job->PaletteGamma = 1 / (fileGamma * 2.2);
     }
     if (hasAlpha || hasTrns) {
         png_color_16p fileBackground = nullptr;
@@ -239,9 +241,14 @@ void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
                                         : TPixelFormat::pfColor256;
         // Indices beyond the file's palette show black.
         info.Palette.assign(std::size_t(1) << depth, TPaletteEntry{});
+        // A kept palette is gamma-corrected here, as libpng corrects samples.
+        auto correct = [g = job->PaletteGamma](png_byte v) {
+            return g ? std::uint8_t(std::floor(255 * std::pow(v / 255.0, g) + 0.5)) : v;
+        };
         for (int i = 0; i < job->PaletteCount && i < int(info.Palette.size()); ++i)
-            info.Palette[std::size_t(i)] = {job->PaletteColors[i].red, job->PaletteColors[i].green,
-                                            job->PaletteColors[i].blue};
+            info.Palette[std::size_t(i)] = {correct(job->PaletteColors[i].red),
+                                            correct(job->PaletteColors[i].green),
+                                            correct(job->PaletteColors[i].blue)};
     } else if (job->Channels == 1) {
         info.PixelFormat = TPixelFormat::pfGrey256;
         info.Palette = GreyPalette(256);
