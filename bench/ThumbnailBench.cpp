@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
     const std::string out = (fs::temp_directory_path() / "thumbnail_bench.jpg").string();
 
     std::map<std::string, std::vector<double>> ratios, speedups;
-    std::printf("%-34s %-11s %6s %5s %9s %9s %6s %7s %8s %8s %8s\n", "file", "kind", "MP", "",
-                "decode", "thumb", "ratio", "faults", "peak MB", "24bit MB", "IM x");
+    std::printf("%-30s %-11s %5s %9s %9s %6s %7s %8s %8s %8s %6s\n", "file", "kind", "MP", "decode",
+                "thumb", "ratio", "faults", "peak MB", "dec. MB", "24bit MB", "IM x");
     for (const fs::path& file : files) {
         const std::string path = file.string();
         const bool png = file.extension() == ".png" || file.extension() == ".PNG";
@@ -178,7 +178,11 @@ int main(int argc, char** argv) {
             CreateThumbnail(path, out, 100, 100);
             thumb.push_back(Now() - t);
         }
-        // Page faults and peak memory of one more thumbnail.
+        // Peak memory of one bare decode, then page faults and peak memory of one thumbnail.
+        ResetPeak();
+        long rss0 = StatusKb("VmRSS:");
+        png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
+        const double decodePeakMb = double(StatusKb("VmHWM:") - rss0) / 1024;
         ResetPeak();
         const long rssBefore = StatusKb("VmRSS:");
         const long faultsBefore = MinorFaults();
@@ -198,9 +202,9 @@ int main(int argc, char** argv) {
             s << std::fixed << it->second / t;
             im = s.str();
         }
-        std::printf("%-34s %-11s %6.1f %5s %7.1fms %7.1fms %6.2f %7ld %8.1f %8.1f %8s\n",
-                    file.filename().c_str(), kind.c_str(), w * double(h) / 1e6, "", d, t, t / d,
-                    faults, peakMb, w * 3.0 * h / (1024 * 1024), im.c_str());
+        std::printf("%-30.30s %-11s %5.1f %7.1fms %7.1fms %6.2f %7ld %8.1f %8.1f %8.1f %6s\n",
+                    file.filename().c_str(), kind.c_str(), w * double(h) / 1e6, d, t, t / d, faults,
+                    peakMb, decodePeakMb, w * 3.0 * h / (1024 * 1024), im.c_str());
     }
     auto geomean = [](const std::vector<double>& v) {
         double s = 0;

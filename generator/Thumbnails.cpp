@@ -74,6 +74,9 @@ public:
     bool Row(int y, const std::uint8_t* pixels) noexcept override {
         return FEmpty || FResize.Row(y, pixels);
     }
+    std::uint8_t* RowBuffer(int y) noexcept override {
+        return FEmpty ? nullptr : FResize.RowBuffer(y);
+    }
     bool Empty() const { return FEmpty; }
 
 private:

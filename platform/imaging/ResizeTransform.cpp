@@ -62,6 +62,15 @@ bool TResizeTransform::Start(const TPictureInfo& info) noexcept {
 }
 
 bool TResizeTransform::Row(int y, const std::uint8_t* pixels) noexcept {
+    try {
+        return PushRow(y, pixels);
+    } catch (...) {
+        FResampler.reset(); // out of memory: the transform fails
+        return false;
+    }
+}
+
+bool TResizeTransform::PushRow(int y, const std::uint8_t* pixels) {
     if (!FResampler || y != FRowsSeen || y >= FInfo.Height)
         return false;
     ++FRowsSeen;

@@ -47,6 +47,7 @@ public:
 
 private:
     void Begin(const TPictureInfo& info);
+    bool PushRow(int y, const std::uint8_t* pixels);
 
     std::unique_ptr<TRowResampler> FResampler;
     TPictureInfo FInfo;

@@ -15,105 +15,185 @@ constexpr int One = 1 << TRowResampler::WeightBits;
 constexpr int MidShift = TRowResampler::WeightBits - 6;
 constexpr int OutShift = TRowResampler::WeightBits + 6;
 
-// The vertical kernel: acc[i] (+)= sum over k of w[k] * rows[k][i], for `count` rows. Rows
-// go in pairs through 16-bit multiply-adds; the sums are exact integers, so every version
-// gives the same result.
-void AccumulateGeneric(std::int32_t* acc, const std::uint8_t* const* rows, const std::int16_t* w,
-                       int count, int n, bool first) {
-    if (first)
-        std::fill(acc, acc + n, 0);
-    for (int k = 0; k < count; ++k) {
-        const std::int32_t wk = w[k];
-        if (wk == 0)
-            continue;
-        const std::uint8_t* r = rows[k];
-        for (int i = 0; i < n; ++i)
-            acc[i] += wk * r[i];
+// The vertical kernel. A group of source rows (an even number: an odd group is padded with a
+// copy of its last row at weight 0) is added into several output rows at once:
+// acc[i] (+)= sum over k of w[k] * rows[k][i] for each target. Each pair of source rows is
+// unpacked once and multiplied into every target with 16-bit multiply-adds. The sums are exact
+// integers, so every version gives the same result.
+constexpr int MaxGroup = 16;
+
+struct TTarget {
+    std::int32_t* Acc;
+    bool First;                       // start from zero instead of adding to Acc
+    std::int32_t Pairs[MaxGroup / 2]; // weights of rows 2p and 2p+1, packed as two int16
+};
+
+std::int32_t PackPair(std::int16_t a, std::int16_t b) {
+    return std::int32_t(std::uint32_t(std::uint16_t(a)) | std::uint32_t(std::uint16_t(b)) << 16);
+}
+std::int32_t Low(std::int32_t pair) {
+    return std::int16_t(std::uint32_t(pair) & 0xFFFF);
+}
+std::int32_t High(std::int32_t pair) {
+    return std::int16_t(std::uint32_t(pair) >> 16);
+}
+
+void AccumulateGeneric(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
+                       int n) {
+    for (int t = 0; t < m; ++t) {
+        std::int32_t* acc = targets[t].Acc;
+        if (targets[t].First)
+            std::fill(acc, acc + n, 0);
+        for (int p = 0; p < pairs; ++p) {
+            const std::int32_t w0 = Low(targets[t].Pairs[p]), w1 = High(targets[t].Pairs[p]);
+            const std::uint8_t* a = rows[2 * p];
+            const std::uint8_t* b = rows[2 * p + 1];
+            for (int i = 0; i < n; ++i)
+                acc[i] += w0 * a[i] + w1 * b[i];
+        }
     }
 }
 
-[[gnu::target("avx2")]] void AccumulateAvx2(std::int32_t* acc, const std::uint8_t* const* rows,
-                                            const std::int16_t* w, int count, int n, bool first) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m256i lo = first ? _mm256_setzero_si256()
-                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i));
-        __m256i hi = first ? _mm256_setzero_si256()
-                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i + 8));
-        int k = 0;
-        for (; k + 1 < count; k += 2) {
-            const __m256i wp = _mm256_set1_epi32(int(std::uint16_t(w[k])) |
-                                                 int(std::uint32_t(std::uint16_t(w[k + 1])) << 16));
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + i));
-            const __m256i pl = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b));
-            const __m256i ph = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, b));
-            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(pl, wp));
-            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(ph, wp));
+// Samples beyond the last whole vector, for the vector kernels.
+void AccumulateTail(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
+                    int from, int n) {
+    for (int t = 0; t < m; ++t)
+        for (int i = from; i < n; ++i) {
+            std::int32_t sum = targets[t].First ? 0 : targets[t].Acc[i];
+            for (int p = 0; p < pairs; ++p)
+                sum += Low(targets[t].Pairs[p]) * rows[2 * p][i] +
+                       High(targets[t].Pairs[p]) * rows[2 * p + 1][i];
+            targets[t].Acc[i] = sum;
         }
-        if (k < count) {
-            const __m256i wk = _mm256_set1_epi32(w[k]);
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
-            lo = _mm256_add_epi32(lo, _mm256_mullo_epi32(_mm256_cvtepu8_epi32(a), wk));
-            hi = _mm256_add_epi32(
-                hi, _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(a, 8)), wk));
+}
+
+template <int M>
+[[gnu::target("avx2")]] void
+AccumulateAvx2Batch(const TTarget* targets, const std::uint8_t* const* rows, int pairs, int n) {
+    for (int i = 0; i + 16 <= n; i += 16) {
+        __m256i lo[M], hi[M];
+        for (int t = 0; t < M; ++t) {
+            std::int32_t* acc = targets[t].Acc + i;
+            lo[t] = targets[t].First ? _mm256_setzero_si256()
+                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(acc));
+            hi[t] = targets[t].First ? _mm256_setzero_si256()
+                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(acc + 8));
         }
-        // The two halves come out interleaved by unpack: lo holds samples 0..7, hi 8..15.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i), lo);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i + 8), hi);
-    }
-    for (; i < n; ++i) {
-        std::int32_t sum = first ? 0 : acc[i];
-        for (int k = 0; k < count; ++k)
-            sum += w[k] * rows[k][i];
-        acc[i] = sum;
+        for (int p = 0; p < pairs; ++p) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + i));
+            const __m128i b =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i));
+            const __m256i pl = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b)); // samples 0..7
+            const __m256i ph = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, b)); // samples 8..15
+            for (int t = 0; t < M; ++t) {
+                const __m256i w = _mm256_set1_epi32(targets[t].Pairs[p]);
+                lo[t] = _mm256_add_epi32(lo[t], _mm256_madd_epi16(pl, w));
+                hi[t] = _mm256_add_epi32(hi[t], _mm256_madd_epi16(ph, w));
+            }
+        }
+        for (int t = 0; t < M; ++t) {
+            std::int32_t* acc = targets[t].Acc + i;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), lo[t]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + 8), hi[t]);
+        }
     }
 }
 
-// The same with 512-bit registers. Unpacking works within 128-bit lanes, so the two sums hold
-// samples {0-7, 16-23} and {8-15, 24-31} of each 32; loads and stores reorder to match.
-[[gnu::target("avx512f,avx512bw")]] void AccumulateAvx512(std::int32_t* acc,
-                                                          const std::uint8_t* const* rows,
-                                                          const std::int16_t* w, int count, int n,
-                                                          bool first) {
+void AccumulateAvx2(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
+                    int n) {
+    for (int t = 0; t < m; t += 4) {
+        switch (std::min(4, m - t)) {
+        case 1:
+            AccumulateAvx2Batch<1>(targets + t, rows, pairs, n);
+            break;
+        case 2:
+            AccumulateAvx2Batch<2>(targets + t, rows, pairs, n);
+            break;
+        case 3:
+            AccumulateAvx2Batch<3>(targets + t, rows, pairs, n);
+            break;
+        default:
+            AccumulateAvx2Batch<4>(targets + t, rows, pairs, n);
+            break;
+        }
+    }
+    AccumulateTail(targets, m, rows, pairs, n - n % 16, n);
+}
+
+// With 512-bit registers. Unpacking works within 128-bit lanes, so the two sums hold samples
+// {0-7, 16-23} and {8-15, 24-31} of each 32; loads and stores reorder to match.
+template <int M>
+[[gnu::target("avx512f,avx512bw")]] void
+AccumulateAvx512Batch(const TTarget* targets, const std::uint8_t* const* rows, int pairs, int n) {
     const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
     const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
-    int i = 0;
-    for (; i + 32 <= n; i += 32) {
-        __m512i lo, hi;
-        if (first) {
-            lo = hi = _mm512_setzero_si512();
-        } else {
-            const __m512i m0 = _mm512_loadu_si512(acc + i);
-            const __m512i m1 = _mm512_loadu_si512(acc + i + 16);
-            lo = _mm512_permutex2var_epi64(m0, lowHalves, m1);
-            hi = _mm512_permutex2var_epi64(m0, highHalves, m1);
+    for (int i = 0; i + 32 <= n; i += 32) {
+        __m512i lo[M], hi[M];
+        for (int t = 0; t < M; ++t) {
+            if (targets[t].First) {
+                lo[t] = hi[t] = _mm512_setzero_si512();
+            } else {
+                const __m512i m0 = _mm512_loadu_si512(targets[t].Acc + i);
+                const __m512i m1 = _mm512_loadu_si512(targets[t].Acc + i + 16);
+                lo[t] = _mm512_permutex2var_epi64(m0, lowHalves, m1);
+                hi[t] = _mm512_permutex2var_epi64(m0, highHalves, m1);
+            }
         }
-        for (int k = 0; k < count; k += 2) {
-            const bool pair = k + 1 < count;
-            const std::uint16_t w0 = std::uint16_t(w[k]), w1 = pair ? std::uint16_t(w[k + 1]) : 0;
-            const __m512i wp = _mm512_set1_epi32(int(w0 | std::uint32_t(w1) << 16));
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+        for (int p = 0; p < pairs; ++p) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p] + i));
             const __m256i b =
-                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + i)) : a;
-            lo = _mm512_add_epi32(
-                lo, _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm256_unpacklo_epi8(a, b)), wp));
-            hi = _mm512_add_epi32(
-                hi, _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(a, b)), wp));
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p + 1] + i));
+            const __m512i pl = _mm512_cvtepu8_epi16(_mm256_unpacklo_epi8(a, b));
+            const __m512i ph = _mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(a, b));
+            for (int t = 0; t < M; ++t) {
+                const __m512i w = _mm512_set1_epi32(targets[t].Pairs[p]);
+                lo[t] = _mm512_add_epi32(lo[t], _mm512_madd_epi16(pl, w));
+                hi[t] = _mm512_add_epi32(hi[t], _mm512_madd_epi16(ph, w));
+            }
         }
-        _mm512_storeu_si512(acc + i, _mm512_permutex2var_epi64(lo, lowHalves, hi));
-        _mm512_storeu_si512(acc + i + 16, _mm512_permutex2var_epi64(lo, highHalves, hi));
-    }
-    for (; i < n; ++i) {
-        std::int32_t sum = first ? 0 : acc[i];
-        for (int k = 0; k < count; ++k)
-            sum += w[k] * rows[k][i];
-        acc[i] = sum;
+        for (int t = 0; t < M; ++t) {
+            _mm512_storeu_si512(targets[t].Acc + i,
+                                _mm512_permutex2var_epi64(lo[t], lowHalves, hi[t]));
+            _mm512_storeu_si512(targets[t].Acc + i + 16,
+                                _mm512_permutex2var_epi64(lo[t], highHalves, hi[t]));
+        }
     }
 }
 
-using TAccumulate = void (*)(std::int32_t*, const std::uint8_t* const*, const std::int16_t*, int,
-                             int, bool);
+void AccumulateAvx512(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
+                      int n) {
+    for (int t = 0; t < m; t += 8) {
+        switch (std::min(8, m - t)) {
+        case 1:
+            AccumulateAvx512Batch<1>(targets + t, rows, pairs, n);
+            break;
+        case 2:
+            AccumulateAvx512Batch<2>(targets + t, rows, pairs, n);
+            break;
+        case 3:
+            AccumulateAvx512Batch<3>(targets + t, rows, pairs, n);
+            break;
+        case 4:
+            AccumulateAvx512Batch<4>(targets + t, rows, pairs, n);
+            break;
+        case 5:
+            AccumulateAvx512Batch<5>(targets + t, rows, pairs, n);
+            break;
+        case 6:
+            AccumulateAvx512Batch<6>(targets + t, rows, pairs, n);
+            break;
+        case 7:
+            AccumulateAvx512Batch<7>(targets + t, rows, pairs, n);
+            break;
+        default:
+            AccumulateAvx512Batch<8>(targets + t, rows, pairs, n);
+            break;
+        }
+    }
+    AccumulateTail(targets, m, rows, pairs, n - n % 32, n);
+}
+
+using TAccumulate = void (*)(const TTarget*, int, const std::uint8_t* const*, int, int);
 struct TKernel {
     TAccumulate Run;
     bool Usable;
@@ -131,6 +211,14 @@ TAccumulate Accumulate = Kernels[2].Usable   ? AccumulateAvx512
                                                          int n) {
     for (int i = 0; i < n; ++i)
         mid[i] = std::int16_t((acc[i] + (1 << (MidShift - 1))) >> MidShift);
+}
+
+[[gnu::target_clones("avx2", "default")]] std::int32_t DotProduct(const std::int16_t* w,
+                                                                  const std::int16_t* v, int n) {
+    std::int32_t s = 0;
+    for (int k = 0; k < n; ++k)
+        s += w[k] * v[k];
+    return s;
 }
 
 std::uint8_t Clamp8(std::int32_t v) {
@@ -256,52 +344,68 @@ void TRowResampler::PushRow(const std::uint8_t* row) {
 // Adds source rows g0..g1 (held in FGroup) into every output row whose window meets them, and
 // finishes the rows whose windows end there.
 void TRowResampler::FlushGroup(int g0, int g1) {
+    static_assert(GroupRows == MaxGroup);
     const int n = FSrcWidth * FChannels;
-    const std::uint8_t* rows[GroupRows];
+    const int count = g1 - g0 + 1;
+    const std::uint8_t* rows[MaxGroup];
+    for (int y = g0; y <= g1; ++y)
+        rows[y - g0] = FGroup.data() + std::size_t(y % GroupRows) * std::size_t(n);
+    if (count % 2)
+        rows[count] = rows[count - 1]; // at weight 0
+    const int pairs = (count + 1) / 2;
+    // Every open row whose window meets the group (many when enlarging).
+    thread_local std::vector<TTarget> targets;
+    targets.clear();
+    int last = FFirstOpen - 1;
     for (int j = FFirstOpen; j < FDstHeight; ++j) {
         const TTaps& t = FVert.Taps[std::size_t(j)];
         if (t.Start > g1)
             break;
-        const int end = t.Start + t.Count - 1;
-        const int a = std::max(g0, t.Start), b = std::min(g1, end);
-        std::int32_t* acc = FAcc.data() + std::size_t(j % FRing) * std::size_t(n);
-        if (a <= b) {
-            for (int y = a; y <= b; ++y)
-                rows[y - a] = FGroup.data() + std::size_t(y % GroupRows) * std::size_t(n);
-            Accumulate(acc, rows, FVert.Weights.data() + t.Offset + (a - t.Start), b - a + 1, n,
-                       a == t.Start);
-        }
-        if (end <= g1) {
-            FinishRow(j, acc);
-            FFirstOpen = j + 1;
-        }
+        last = j;
+        std::int16_t w[MaxGroup] = {};
+        for (int y = std::max(g0, t.Start); y <= std::min(g1, t.Start + t.Count - 1); ++y)
+            w[y - g0] = FVert.Weights[std::size_t(t.Offset + y - t.Start)];
+        TTarget target;
+        target.Acc = FAcc.data() + std::size_t(j % FRing) * std::size_t(n);
+        target.First = t.Start >= g0;
+        for (int p = 0; p < pairs; ++p)
+            target.Pairs[p] = PackPair(w[2 * p], w[2 * p + 1]);
+        targets.push_back(target);
+    }
+    const int m = int(targets.size());
+    if (m > 0)
+        Accumulate(targets.data(), m, rows, pairs, n);
+    for (int j = FFirstOpen; j <= last && m > 0; ++j) {
+        const TTaps& t = FVert.Taps[std::size_t(j)];
+        if (t.Start + t.Count - 1 > g1)
+            break;
+        FinishRow(j, FAcc.data() + std::size_t(j % FRing) * std::size_t(n));
+        FFirstOpen = j + 1;
     }
 }
 
+// Narrows the vertical sums to 16 bits, channel by channel (planes of FSrcWidth samples), and
+// runs the horizontal pass over each plane.
 void TRowResampler::FinishRow(int j, const std::int32_t* acc) {
     const int c = FChannels;
-    NarrowRow(FMid.data(), acc, FSrcWidth * c);
+    const std::size_t w = std::size_t(FSrcWidth);
+    std::int16_t* mid = FMid.data();
+    if (c == 1) {
+        NarrowRow(mid, acc, FSrcWidth);
+    } else {
+        for (std::size_t i = 0; i < w; ++i)
+            for (int ch = 0; ch < c; ++ch)
+                mid[std::size_t(ch) * w + i] = std::int16_t(
+                    (acc[i * std::size_t(c) + std::size_t(ch)] + (1 << (MidShift - 1))) >>
+                    MidShift);
+    }
     std::uint8_t* out = FResult.data() + std::size_t(j) * std::size_t(FDstWidth) * std::size_t(c);
-    const std::int16_t* mid = FMid.data();
-    for (int x = 0; x < FDstWidth; ++x) {
-        const TTaps& t = FHorz.Taps[std::size_t(x)];
-        const std::int16_t* w = FHorz.Weights.data() + t.Offset;
-        const std::int16_t* p = mid + std::size_t(t.Start) * std::size_t(c);
-        if (c == 3) {
-            std::int32_t r = 0, g = 0, b = 0;
-            for (int k = 0; k < t.Count; ++k, p += 3) {
-                r += w[k] * p[0];
-                g += w[k] * p[1];
-                b += w[k] * p[2];
-            }
-            out[3 * x] = Clamp8(r), out[3 * x + 1] = Clamp8(g), out[3 * x + 2] = Clamp8(b);
-        } else {
-            for (int ch = 0; ch < c; ++ch) {
-                std::int32_t s = 0;
-                for (int k = 0; k < t.Count; ++k)
-                    s += w[k] * p[k * c + ch];
-                out[x * c + ch] = Clamp8(s);
-            }
+    for (int ch = 0; ch < c; ++ch) {
+        const std::int16_t* plane = mid + std::size_t(ch) * w;
+        for (int x = 0; x < FDstWidth; ++x) {
+            const TTaps& t = FHorz.Taps[std::size_t(x)];
+            out[x * c + ch] =
+                Clamp8(DotProduct(FHorz.Weights.data() + t.Offset, plane + t.Start, t.Count));
         }
     }
 }
