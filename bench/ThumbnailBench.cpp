@@ -25,6 +25,8 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -127,6 +129,38 @@ long MinorFaults() {
     return u.ru_minflt;
 }
 
+struct TUsage {
+    long Faults = 0;
+    double PeakMb = 0;
+};
+
+// Runs `work` once in a forked child and reports its minor page faults and the growth of its
+// resident set at the peak.
+template <class F> TUsage InChild(F work) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        ResetPeak();
+        const long rss = StatusKb("VmRSS:");
+        const long faults = MinorFaults();
+        work();
+        TUsage u{MinorFaults() - faults, double(StatusKb("VmHWM:") - rss) / 1024};
+        (void)!write(fds[1], &u, sizeof u);
+        _exit(0);
+    }
+    close(fds[1]);
+    TUsage u;
+    if (pid < 0 || read(fds[0], &u, sizeof u) != sizeof u)
+        u = {};
+    close(fds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    return u;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,17 +212,14 @@ int main(int argc, char** argv) {
             CreateThumbnail(path, out, 100, 100);
             thumb.push_back(Now() - t);
         }
-        // Peak memory of one bare decode, then page faults and peak memory of one thumbnail.
-        ResetPeak();
-        long rss0 = StatusKb("VmRSS:");
-        png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
-        const double decodePeakMb = double(StatusKb("VmHWM:") - rss0) / 1024;
-        ResetPeak();
-        const long rssBefore = StatusKb("VmRSS:");
-        const long faultsBefore = MinorFaults();
-        CreateThumbnail(path, out, 100, 100);
-        const long faults = MinorFaults() - faultsBefore;
-        const double peakMb = double(StatusKb("VmHWM:") - rssBefore) / 1024;
+        // Page faults and peak memory of one bare decode and of one thumbnail, each in a fresh
+        // child process, so that neither inherits the other's heap.
+        const TUsage decodeUse = InChild([&] {
+            png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
+        });
+        const TUsage thumbUse = InChild([&] { CreateThumbnail(path, out, 100, 100); });
+        const long faults = thumbUse.Faults;
+        const double peakMb = thumbUse.PeakMb, decodePeakMb = decodeUse.PeakMb;
 
         const std::string kind = png ? "png" : progressive ? "progressive" : "baseline";
         const double d = Median(decode), t = Median(thumb);
