@@ -35,7 +35,7 @@ test-sanitize: setup
 	cmake -S . -B $(ASAN_BUILD_DIR) -DLV_SANITIZE=ON
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (in parallel);
 # findings are kept in fuzz/regressions/ and fail the run.

@@ -103,8 +103,12 @@ TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             alarm(10);
+#ifndef __SANITIZE_ADDRESS__
+            // AddressSanitizer reserves far more address space; there its own allocator
+            // limit stops a read without end.
             const rlimit limit{1u << 30, 1u << 30};
             setrlimit(RLIMIT_AS, &limit);
+#endif
             try {
                 const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
             } catch (const EFOpenError& e) {
