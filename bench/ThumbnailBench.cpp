@@ -6,7 +6,10 @@
 // box, the median time of a bare full decode (libjpeg / libpng rows read and discarded, as
 // djpeg > /dev/null does), their ratio, the page faults and the peak memory of one thumbnail.
 // Then the geometric mean of the ratio per kind of file. A file of ImageMagick times (lines
-// "<file name> <milliseconds>", as imagemagick_thumbs.sh prints them) adds the speed-up.
+// "<file name> <milliseconds>", as imagemagick_thumbs.sh prints them) adds the speed-up; with
+// LV_BENCH_CONVERT=<ImageMagick convert binary> in the environment the bench instead runs
+// ImageMagick itself (one thread) in every repetition, between the two timings, so that all
+// three see the same machine load.
 #include "Thumbnails.h"
 
 #include <algorithm>
@@ -129,6 +132,23 @@ long MinorFaults() {
     return u.ru_minflt;
 }
 
+// ImageMagick's thumbnail of the same file, as imagemagick_thumbs.sh runs it.
+double TimeConvert(const char* convert, const std::string& path, const std::string& out) {
+    const double t = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("MAGICK_THREAD_LIMIT", "1", 1);
+        setenv("OMP_NUM_THREADS", "1", 1);
+        execl(convert, convert, path.c_str(), "-filter", "Lanczos", "-resize", "100x100",
+              "-quality", "85", "-interlace", "JPEG", out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Now() - t : -1;
+}
+
 struct TUsage {
     long Faults = 0;
     double PeakMb = 0;
@@ -186,6 +206,8 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     const std::string out = (fs::temp_directory_path() / "thumbnail_bench.jpg").string();
+    const std::string magickOut = (fs::temp_directory_path() / "thumbnail_bench_im.jpg").string();
+    const char* convert = std::getenv("LV_BENCH_CONVERT");
 
     std::map<std::string, std::vector<double>> ratios, speedups;
     std::printf("%-30s %-11s %5s %9s %9s %6s %7s %8s %8s %8s %6s\n", "file", "kind", "MP", "decode",
@@ -195,7 +217,7 @@ int main(int argc, char** argv) {
         const bool png = file.extension() == ".png" || file.extension() == ".PNG";
         int w = 0, h = 0;
         bool progressive = false;
-        std::vector<double> decode, thumb;
+        std::vector<double> decode, thumb, magickRuns;
         bool ok = true;
         // One untimed round of each warms the page cache and the allocator.
         ok = png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
@@ -211,7 +233,14 @@ int main(int argc, char** argv) {
             t = Now();
             CreateThumbnail(path, out, 100, 100);
             thumb.push_back(Now() - t);
+            if (convert) {
+                const double ms = TimeConvert(convert, path, magickOut);
+                if (ms >= 0)
+                    magickRuns.push_back(ms);
+            }
         }
+        if (!magickRuns.empty())
+            magick[file.filename().string()] = Median(magickRuns);
         // Page faults and peak memory of one bare decode and of one thumbnail, each in a fresh
         // child process, so that neither inherits the other's heap.
         const TUsage decodeUse = InChild([&] {
