@@ -2,7 +2,10 @@
 
 #include "Controls.h"
 
-TLabel::TLabel(const std::string& Caption, QWidget* Parent) : QLabel(QStr(Caption), Parent) {}
+TLabel::TLabel(const std::string& Caption, QWidget* Parent) : QLabel(QStr(Caption), Parent) {
+    // Status texts carry file names, which may hold "<"; never read them as markup.
+    setTextFormat(Qt::PlainText);
+}
 
 void TLabel::SetText(const std::string& Text) {
     setText(QStr(Text));

@@ -1,4 +1,5 @@
-// A label that the program sets; lent to the album generator as its ProgressLabel.
+// A label that the program sets, shown as plain text; lent to the album generator as its
+// ProgressLabel.
 #pragma once
 
 #include <QLabel>

@@ -62,6 +62,14 @@ void ProgressAdaptersTest::labelShowsText() {
     Lent.SetText("Processing: 1/3 \xc3\xa5");
     QCOMPARE(Label.text(), QString::fromUtf8("Processing: 1/3 \xc3\xa5"));
     QCOMPARE(Label.Text(), std::string("Processing: 1/3 \xc3\xa5"));
+
+    // A file name that looks like markup is shown as typed, tags and all.
+    TLabel Plain;
+    Plain.SetText("x.jpg");
+    const int PlainWidth = Plain.sizeHint().width();
+    Lent.SetText("<b><i>x</i></b>.jpg");
+    QCOMPARE(Label.textFormat(), Qt::PlainText);
+    QVERIFY(Label.sizeHint().width() > PlainWidth + 20);
 }
 
 void ProgressAdaptersTest::swatchKeepsValueAndPaintsLow24Bits_data() {
