@@ -156,7 +156,10 @@ std::string CutChars(const std::string& s, std::size_t max) {
 }
 
 // Writes Text as the new content of FileName: through a temporary file in the same
-// folder when possible, in place otherwise. False on failure.
+// folder when possible, in place otherwise. False on failure. Every write and the close
+// are checked before the rename, so a failure the program sees leaves the old file whole;
+// no fsync per write (a save writes dozens of keys, each a whole rewrite), as the
+// Windows profile functions give no durability against power loss either.
 bool StoreText(const std::string& fileName, const std::string& text, bool existed) {
     if (existed && IsReadOnlyFile(fileName)) {
         return false;
@@ -179,7 +182,6 @@ bool StoreText(const std::string& fileName, const std::string& text, bool existe
             return true;
         }
         stream->WriteText(text);
-        stream->Flush();
         stream->Close();
         stream.reset();
         if (existed) {
