@@ -49,6 +49,8 @@ bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string&
             bool Question) {
     QMessageBox Box(Icon, QStr(Title), QStr(BoxText(Text)), QMessageBox::NoButton, ActiveOwner());
     Box.setFont(DialogFont());
+    // Box texts carry file names, which may hold "<"; never read them as markup.
+    Box.setTextFormat(Qt::PlainText);
     QPushButton* Yes = nullptr;
     if (Question) {
         Yes = Box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);

@@ -94,6 +94,9 @@ void DialogsTest::warningBox() {
         },
         "OK");
     DialogService().Warning("First line !\rSecond line.");
+    // A file name that looks like markup is shown as it stands.
+    OnNextBox([](QMessageBox& Box) { QCOMPARE(Box.textFormat(), Qt::PlainText); }, "OK");
+    DialogService().Error("Lumivar", "Cannot open file /pics/<b>x</b>.jpg");
 }
 
 void DialogsTest::confirmBox_data() {
