@@ -75,6 +75,10 @@ private slots:
     void multipleFilesClickReloadsRows();
     void pageThreeDefaultsOffKeepsRowsRule();
     void pageSixDefaultsOffKeepsTableColourRule();
+    void useDefaultsGrayedEnablesThenClickReloads_data();
+    void useDefaultsGrayedEnablesThenClickReloads();
+    void saveTakesStoredAdvancedSettingsNotControls();
+    void pageSevenLoadResetsProgress();
 };
 
 void SettingsTest::checkStateConversions_data() {
@@ -568,6 +572,151 @@ void SettingsTest::pageSixDefaultsOffKeepsTableColourRule() {
     QVERIFY(!D.btnSelectTableBgColor->isEnabled());
     D.chkboxUseTableBgColor->click();
     QVERIFY(!D.btnSelectTableBgColor->isEnabled()); // page-6 box grayed
+}
+
+namespace {
+
+// One page's "Use default values" box: a typed value, the inputs of its list, and the
+// input enabled only under its page's rule (none on pages 4 and 5).
+struct TDefaultsPage {
+    QStringList Stored; // the page's keys as stored, apart from its own box
+    std::function<TCheckBox*(TMainDlg&)> Box;
+    std::function<void(TMainDlg&)> Type;    // changes one value away from the stored one
+    std::function<QString(TMainDlg&)> Read; // that value
+    QString StoredValue;
+    std::function<std::vector<QWidget*>(TMainDlg&)> Inputs; // the list, rule input excluded
+    std::function<QWidget*(TMainDlg&)> RuleInput;           // nullptr: none
+};
+
+const std::map<int, TDefaultsPage>& DefaultsPages() {
+    static const std::map<int, TDefaultsPage> P{
+        {3,
+         {{"ThumbsPerRow=4", "CreateMultipleFiles=2"},
+          [](TMainDlg& D) { return D.chkboxUseDefaultsOnPage3; },
+          [](TMainDlg& D) { D.seditThumbsPerRow->SetValue(9); },
+          [](TMainDlg& D) { return QString::number(D.seditThumbsPerRow->Value()); },
+          "4",
+          [](TMainDlg& D) {
+              return std::vector<QWidget*>{D.seditThumbsPerRow, D.chkboxCreateMultipleFiles,
+                                           D.seditThumbGeometryW, D.seditThumbGeometryH};
+          },
+          [](TMainDlg& D) -> QWidget* { return D.seditThumbRowsPerFile; }}},
+        {4,
+         {{"SortingCriteria=1"},
+          [](TMainDlg& D) { return D.chkboxUseDefaultsOnPage4; },
+          [](TMainDlg& D) { D.rgrpSortBy->SetItemIndex(2); },
+          [](TMainDlg& D) { return QString::number(D.rgrpSortBy->ItemIndex()); },
+          "1",
+          [](TMainDlg& D) {
+              return std::vector<QWidget*>{D.grpBoxFileDetails, D.rgrpSortBy,
+                                           D.rgrpSortMethod,    D.chkboxShowFileName,
+                                           D.chkboxShowFileExt, D.chkboxShowFileTime,
+                                           D.chkboxShowFileSize};
+          },
+          nullptr}},
+        {5,
+         {{"Font=Stored font"},
+          [](TMainDlg& D) { return D.chkboxUseDefaultsOnPage5; },
+          [](TMainDlg& D) { D.editAlbumFont->SetText("typed"); },
+          [](TMainDlg& D) { return Str(D.editAlbumFont->Text()); },
+          "Stored font",
+          [](TMainDlg& D) {
+              return std::vector<QWidget*>{D.btnSelectHeaderColor, D.btnSelectTextColor,
+                                           D.editAlbumFont,        D.cmbHeaderSize,
+                                           D.seditFontSize,        D.btnSelectLinkColor,
+                                           D.btnSelectVLinkColor,  D.seditNameMaxLen};
+          },
+          nullptr}},
+        {6,
+         {{"BgImage=/stored.jpg", "UseTableBgColor=2"},
+          [](TMainDlg& D) { return D.chkboxUseDefaultsOnPage6; },
+          [](TMainDlg& D) { D.editBgImage->SetText("typed"); },
+          [](TMainDlg& D) { return Str(D.editBgImage->Text()); },
+          "/stored.jpg",
+          [](TMainDlg& D) {
+              return std::vector<QWidget*>{
+                  D.seditThumbnailBorder,  D.seditTableBorder, D.btnSelectBgColor,
+                  D.chkboxUseTableBgColor, D.editBgImage,      D.editBgSound,
+                  D.btnSelectBgImage,      D.btnSelectBgSound, D.btnAdvancedSettings};
+          },
+          [](TMainDlg& D) -> QWidget* { return D.btnSelectTableBgColor; }}},
+    };
+    return P;
+}
+
+} // namespace
+
+void SettingsTest::useDefaultsGrayedEnablesThenClickReloads_data() {
+    QTest::addColumn<int>("page");
+    for (int Page : {3, 4, 5, 6})
+        QTest::addRow("page %d", Page) << Page;
+}
+
+void SettingsTest::useDefaultsGrayedEnablesThenClickReloads() {
+    // Grayed is not checked: the inputs are enabled, with the page's rule, and nothing is
+    // loaded. A click makes the box checked: the page is loaded again and its inputs are
+    // disabled. The rule inputs depend on a box that is grayed here, so they stay disabled.
+    QFETCH(int, page);
+    const TDefaultsPage& P = DefaultsPages().at(page);
+    TMainDlgFixture F;
+    F.Sandbox.WriteIni(P.Stored + QStringList{"UseDefaultsOnPage4=0", "UseDefaultsOnPage5=0",
+                                              "UseDefaultsOnPage6=0"});
+    TMainDlg& D = F.Painted();
+    TCheckBox* Box = P.Box(D);
+    QCOMPARE(Box->State(), cbUnchecked);
+    QCOMPARE(P.Read(D), P.StoredValue);
+    P.Type(D);
+    const QString Typed = P.Read(D);
+
+    Box->SetState(cbGrayed);
+    QCOMPARE(P.Read(D), Typed);
+    for (QWidget* W : P.Inputs(D))
+        QVERIFY2(W->isEnabled(), qPrintable(W->metaObject()->className()));
+    if (P.RuleInput)
+        QVERIFY(!P.RuleInput(D)->isEnabled());
+
+    F.Sandbox.WriteIni(P.Stored); // the page's own box stored as checked again
+    Box->click();
+    QCOMPARE(Box->State(), cbChecked);
+    QCOMPARE(P.Read(D), P.StoredValue);
+    for (QWidget* W : P.Inputs(D))
+        QVERIFY(!W->isEnabled());
+    if (P.RuleInput)
+        QVERIFY(!P.RuleInput(D)->isEnabled());
+}
+
+void SettingsTest::saveTakesStoredAdvancedSettingsNotControls() {
+    // What is typed in the advanced dialog without its OK is not saved.
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    TAdvSetDlg& A = *D.AdvancedSettings();
+    A.editThumbDirectory->SetText("typed");
+    A.chkboxEraseExistingFiles->SetState(cbGrayed);
+    A.editEmptyThumbnail->SetText("/typed.jpg");
+    A.chkboxSlideShow->SetState(cbChecked);
+    A.seditSlideDelay->SetValue(99);
+    A.editPrevious->SetText("p");
+    A.editNext->SetText("n");
+    A.editIndex->SetText("i");
+    D.SaveDefaults();
+    QCOMPARE(F.Sandbox.IniValue("ThumbDirectory"), QString("lvdata"));
+    QCOMPARE(F.Sandbox.IniValue("EraseExistingFiles"), QString("1"));
+    QCOMPARE(F.Sandbox.IniValue("EmptyThumbnail"), Str(F.Sandbox.Folder() + "default.jpg"));
+    QCOMPARE(F.Sandbox.IniValue("SlideShow"), QString("0"));
+    QCOMPARE(F.Sandbox.IniValue("SlideShowDelay"), QString("15"));
+    QCOMPARE(F.Sandbox.IniValue("Previous"), QString("&lt- Back"));
+    QCOMPARE(F.Sandbox.IniValue("Next"), QString("Next -&gt"));
+    QCOMPARE(F.Sandbox.IniValue("Index"), QString("Index"));
+}
+
+void SettingsTest::pageSevenLoadResetsProgress() {
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.ProgressBar1->SetPosition(60);
+    D.lblProgressInfo->SetText("Cancelled.");
+    D.LoadPageSettings(7);
+    QCOMPARE(D.ProgressBar1->Position(), 0);
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Waiting for user input..."));
 }
 
 QTEST_MAIN(SettingsTest)
