@@ -194,7 +194,9 @@ std::vector<std::string> QtFilters(const std::string& Filter) {
                 continue;
             if (!Patterns.empty())
                 Patterns += ' ';
-            Patterns += T;
+            // "*.*" stands for every file, also one without an extension; Qt's "*.*"
+            // would want a point in the name.
+            Patterns += T == "*.*" ? "*" : T;
         }
         Result.push_back(Trim(Parts[I]) + " (" + Patterns + ")");
     }

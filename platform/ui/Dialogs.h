@@ -81,7 +81,8 @@ private:
     TDialogService* FPrevious;
 };
 
-// One class-library filter entry as Qt writes it: "text (pattern pattern)".
+// One class-library filter entry as Qt writes it: "text (pattern pattern)"; "*.*" (every
+// file) becomes "*".
 std::vector<std::string> QtFilters(const std::string& Filter);
 
 // The default service's box text: "\r" (and "\r\n") become line breaks.

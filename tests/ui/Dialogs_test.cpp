@@ -65,7 +65,8 @@ void DialogsTest::qtFilters_data() {
         << QStringList{"All supported files (*.jpg *.jpeg *.gif *.jpe)",
                        "JPEG images (*.jpg, *.jpeg, *.jpe) (*.jpg *.jpeg *.jpe)",
                        "GIF images (*.gif) (*.gif)"};
-    QTest::newRow("all files") << "All files (*.*)|*.*" << QStringList{"All files (*.*) (*.*)"};
+    QTest::newRow("all files, also without a point")
+        << "All files (*.*)|*.*" << QStringList{"All files (*.*) (*)"};
     QTest::newRow("empty") << "" << QStringList{};
     QTest::newRow("text without patterns") << "Lonely" << QStringList{};
 }
