@@ -12,6 +12,7 @@ private slots:
     void windowIsFixedAndCentred();
     void pagesAndHeadings();
     void controlsOfEachPage();
+    void everyCaptionAsGiven();
     void hiddenInputsBelowClientArea();
     void buttonRow();
     void showPageShowsOneAndSetsHelpContext_data();
@@ -137,6 +138,88 @@ void MainDlgWindowTest::controlsOfEachPage() {
     for (TCheckBox* B : {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4,
                          D.chkboxUseDefaultsOnPage5, D.chkboxUseDefaultsOnPage6})
         QCOMPARE(B->text(), QString("Use default values"));
+}
+
+void MainDlgWindowTest::everyCaptionAsGiven() {
+    // The texts of both dialogs exactly as the program shows them (those of
+    // controlsOfEachPage aside).
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    const TAdvSetDlg& A = *D.AdvancedSettings();
+    const auto Text = [](const QWidget* W) {
+        if (const auto* L = qobject_cast<const QLabel*>(W))
+            return L->text();
+        if (const auto* B = qobject_cast<const QAbstractButton*>(W))
+            return B->text();
+        if (const auto* G = qobject_cast<const QGroupBox*>(W))
+            return G->title();
+        return QString("?");
+    };
+    const std::vector<std::pair<const QWidget*, const char*>> Captions{
+        {D.stxtAlbumDirectory, "Enter here the full directory path where your source image files "
+                               "are stored. The New catalog file will also be saved in this "
+                               "directory:"},
+        {D.lblInfo2, "Options allow you to customize the catalog title the header and the footer "
+                     "information. The title is displayed in browser title bar and the header is "
+                     "displayed at the beginning of the Web page above thumbnails. Footer is "
+                     "added below each generated page."},
+        {D.stxtAlbumName, "Enter here the title for your new catalog:"},
+        {D.stxtAlbumHeader, "Enter here the header for your new catalog:"},
+        {D.stxtAlbumFooter, "Enter here the footer text for your HTML pages:"},
+        {D.lblInfo3, "These options allow you design the basic layout of your new catalog. "},
+        {D.stxtThumbGeometryW, "Maximum size of thumbnail (width * height pixels):"},
+        {D.stxtX, "x"},
+        {D.stxtThumbsPerRow, "Enter the number of thumbnails on each row:"},
+        {D.stxtMaxRowsPerFile, "Enter the number of thumbnail rows on each file:"},
+        {D.chkboxShowFileName, "File Name"},
+        {D.chkboxShowFileSize, "File Size"},
+        {D.rgrpSortBy->Button(0), "Sort by Name"},
+        {D.rgrpSortBy->Button(1), "Sort by Date"},
+        {D.rgrpSortMethod, "Sorting Method"},
+        {D.rgrpSortMethod->Button(0), "Ascending"},
+        {D.grpBoxTextProp, "Text Properties"},
+        {D.stxtHeaderColor, "Header Color:"},
+        {D.btnSelectHeaderColor, "Browse"},
+        {D.stxtTextColor, "Text Color:"},
+        {D.btnSelectTextColor, "Browse"},
+        {D.stxtFontSize, "Font Size:"},
+        {D.stxtFont, "Font:"},
+        {D.grpBoxLinkProp, "Link Properties"},
+        {D.stxtLinkColor, "Color:"},
+        {D.btnSelectLinkColor, "Browse"},
+        {D.btnSelectVLinkColor, "Browse"},
+        {D.grpBoxBgProp, "Background Colors"},
+        {D.stxtBgColor, "Page:"},
+        {D.btnSelectBgColor, "Browse"},
+        {D.btnSelectTableBgColor, "Browse"},
+        {D.stxtBgImage, "Image:"},
+        {D.btnSelectBgImage, "Browse"},
+        {D.btnSelectBgSound, "Browse"},
+        {D.lblInfo7, "You have made all the required selections. To start generating new "
+                     "catalog, click the 'Finish' button below (notice that there are options "
+                     "left below this page)."},
+        {A.grpBoxThumbnailDirectory, "Thumbnail Directory"},
+        {A.stxtThumbDirectory, "Subdirectory where generated data files will be stored:"},
+        {A.chkboxEraseExistingFiles, "Clean up this directory"},
+        {A.stxtEmptyThumbnail, "Alternative image source, if original file is not openable:"},
+        {A.btnBrowseEmptyThumbnail, "&Browse"},
+        {A.grpboxNavText, "Navigation Texts"},
+        {A.stextPrevious, "Previous:"},
+        {A.stextNext, "Next:"},
+        {A.stextIndex, "Index:"},
+        {A.grpSlideShow, "Slide Show Settings"},
+        {A.chkboxSlideShow, "Create automated Web slide show"},
+        {A.stextSlideDelay, "Delay between slides (seconds):"},
+        {A.btnOK, "&OK"},
+        {A.btnCancel, "&Cancel"},
+        {A.btnAbout, "&About"},
+        {A.btnHelp, "&Help"},
+    };
+    for (const auto& [Widget, Caption] : Captions)
+        QCOMPARE(Text(Widget), QString::fromUtf8(Caption));
+    QCOMPARE(D.cmbHeaderSize->itemText(0), QString("H1"));
+    QCOMPARE(D.cmbHeaderSize->itemText(1), QString("H2"));
+    QCOMPARE(D.cmbHeaderSize->itemText(2), QString("H3"));
 }
 
 void MainDlgWindowTest::hiddenInputsBelowClientArea() {
