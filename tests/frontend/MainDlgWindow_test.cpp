@@ -444,6 +444,17 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
     QTRY_VERIFY(D.btnNext->hasFocus());
     QTest::keyClick(D.btnNext, Qt::Key_Return);
     QCOMPARE(D.FCurrentPage, 2);
+    // A button that had the focus does not become the dialog's default button.
+    D.editAlbumName->setFocus();
+    QTRY_VERIFY(D.editAlbumName->hasFocus());
+    QTest::keyClick(D.editAlbumName, Qt::Key_Return);
+    QTest::keyClick(D.editAlbumName, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(D.FCurrentPage, 2);
+    QVERIFY(!D.btnNext->isDefault());
+    D.btnBack->setFocus();
+    QTRY_VERIFY(D.btnBack->hasFocus());
+    QTest::keyClick(D.btnBack, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(D.FCurrentPage, 1);
 }
 
 void MainDlgWindowTest::escPressesExit() {
