@@ -24,7 +24,8 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
 
-    // Esc and the close box press this button when it is set; otherwise Esc closes.
+    // Esc presses this button when it is set; otherwise Esc closes the form, as the close
+    // box always does.
     void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
 
     int ShowModal() { return exec(); }
