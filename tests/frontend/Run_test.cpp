@@ -5,6 +5,7 @@
 
 #include "FileSystem.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -68,6 +69,7 @@ private slots:
     void folderWithoutPicturesShowsTheLog();
     void errorInsideTheRunReachesTheErrorBox();
     void escDuringTheRunLetsItFinish();
+    void closeDuringARunEndsTheProgramAfterItsClosingSteps();
     void laterPaintsDoNothing();
 };
 
@@ -184,6 +186,45 @@ void RunTest::escDuringTheRunLetsItFinish() {
     QVERIFY(F.Sandbox.Exists("pics/album.html"));
     QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::ShellOpen});
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
+    F.CheckAfterRunState();
+}
+
+void RunTest::closeDuringARunEndsTheProgramAfterItsClosingSteps() {
+    // As in the program: the message loop runs, and closing the main dialog ends it. The
+    // log box of a failed run then closes at once instead of waiting for the user.
+    TRunFixture F(0, {});
+    TMainDlg& D = *F.Dlg;
+    QObject::connect(&D, &QDialog::finished, qApp, &QCoreApplication::quit);
+    bool BoxWaited = false;
+    F.Dialogs.OnCall = [&](const TDialogCall& Call) {
+        if (Call.Kind != TDialogCall::Warning)
+            return;
+        QMessageBox Box(QMessageBox::Warning, "Warning", QString::fromStdString(Call.Text));
+        QTimer::singleShot(3000, &Box, [&] {
+            BoxWaited = true;
+            Box.reject();
+        });
+        Box.exec();
+    };
+    bool Pressed = false;
+    TPumpWatcher Watch([&] {
+        if (!Pressed && !D.btnCancel->isHidden()) { // inside the run
+            Pressed = true;
+            QTest::keyClick(&D, Qt::Key_Escape);
+        }
+    });
+    QTimer::singleShot(0, [&] { F.FinishFromPageThree(); });
+    bool Ended = true;
+    QTimer::singleShot(20000, qApp, [&] {
+        Ended = false;
+        QCoreApplication::quit();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(Pressed);
+    QVERIFY(Ended);
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Warning});
+    QVERIFY(!BoxWaited);
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
     F.CheckAfterRunState();
 }
 
