@@ -138,6 +138,16 @@ void MainDlgWindowTest::controlsOfEachPage() {
     for (TCheckBox* B : {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4,
                          D.chkboxUseDefaultsOnPage5, D.chkboxUseDefaultsOnPage6})
         QCOMPARE(B->text(), QString("Use default values"));
+    // Form values of the check boxes: page 7's three checked, every other one unchecked.
+    for (TCheckBox* B :
+         {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4, D.chkboxUseDefaultsOnPage5,
+          D.chkboxUseDefaultsOnPage6, D.chkboxShowFileName, D.chkboxShowFileExt,
+          D.chkboxShowFileTime, D.chkboxShowFileSize, D.chkboxUseTableBgColor})
+        QCOMPARE(B->State(), cbUnchecked);
+    for (TCheckBox* B :
+         {D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating})
+        QCOMPARE(B->State(), cbChecked);
+    QCOMPARE(D.ProgressBar1->Position(), 0);
 }
 
 void MainDlgWindowTest::everyCaptionAsGiven() {
