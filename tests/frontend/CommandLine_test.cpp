@@ -30,6 +30,7 @@ class CommandLineTest : public QObject {
 private slots:
     void runsWithoutBrowserOrSaveAndCloses();
     void failedCheckKeepsDialogAndLaterRunsStayCommandLine();
+    void completeRunAfterFailedCheckFollowsTheLoadedBoxes();
     void firstPaintStartsTheRun();
     void programGeneratesAndExits();
 };
@@ -69,6 +70,26 @@ void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
     QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Confirm});
     QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
     QVERIFY(!D.isVisible());
+}
+
+void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
+    TCommandLineFixture F(1, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
+    F.Sandbox.WriteFile("pics/album.html", "earlier");
+    F.Dialogs.ConfirmAnswers = {false};
+    F.Dlg->FormPaint();
+    TMainDlg& D = *F.Dlg;
+    QCOMPARE(D.FCurrentPage, 1);
+    // The boxes of page 7 are set for the command line only when its run starts.
+    F.Dialogs.Calls.clear();
+    F.Dialogs.ConfirmAnswers = {true};
+    D.btnNext->click();
+    D.btnNext->click();
+    D.btnFinish->click();
+    QCOMPARE(F.Dialogs.Kinds(),
+             (std::vector<TDialogCall::TKind>{TDialogCall::Confirm, TDialogCall::ShellOpen}));
+    QCOMPARE(F.Sandbox.IniValue("AlbumDirectory"), QString::fromStdString(F.Pics));
+    QVERIFY(D.isVisible());
+    QVERIFY(!D.btnBegin->isHidden());
 }
 
 void CommandLineTest::firstPaintStartsTheRun() {
