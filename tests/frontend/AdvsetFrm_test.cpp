@@ -165,6 +165,25 @@ private slots:
         QVERIFY(Dialogs->Calls.empty());
     }
 
+    void warningTextsAsShown() {
+        // The texts of the boxes themselves, CR included, not the program's constants.
+        Dlg->editThumbDirectory->setText(QStringLiteral("a/b"));
+        Dlg->editEmptyThumbnail->clear();
+        QVERIFY(!Dlg->ValidateSettings());
+        Dlg->editThumbDirectory->clear();
+        QVERIFY(!Dlg->ValidateSettings());
+        QCOMPARE(Dialogs->Texts(TDialogCall::Warning),
+                 (std::vector<std::string>{
+                     "Thumbnail directory name contains characters which are not suggested !\r"
+                     "Please enter correct name without special characters before continue.",
+                     "Selected image for alternative thumbnail source does not exist !\r"
+                     "Please select correct source image before continue.",
+                     "Thumbnail directory cannot be left empty !\r"
+                     "Please enter thumbnail directory before continue.",
+                     "Selected image for alternative thumbnail source does not exist !\r"
+                     "Please select correct source image before continue."}));
+    }
+
     void okWithBadInputStaysOpenAndStoresNothing() {
         Open();
         const auto Stored = StoredFields();
