@@ -156,11 +156,15 @@ private slots:
     void relativePictureResolvesAgainstTheCurrentDirectory() {
         const std::string Previous = GetCurrentDir();
         Dlg->editEmptyThumbnail->setText(QStringLiteral("default.jpg"));
-        QVERIFY(!Dlg->ValidateSettings() || Previous == S(Sandbox->path()));
+        // From a folder without that file (not the one the test was started in, which
+        // may hold one) the check fails.
+        QVERIFY(SetCurrentDir(InSandbox("afolder")));
+        const bool PassedElsewhere = Dlg->ValidateSettings();
         QVERIFY(SetCurrentDir(S(Sandbox->path())));
         Dialogs->Calls.clear();
         const bool Passed = Dlg->ValidateSettings();
         SetCurrentDir(Previous);
+        QVERIFY(!PassedElsewhere);
         QVERIFY(Passed);
         QVERIFY(Dialogs->Calls.empty());
     }
