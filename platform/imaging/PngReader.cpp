@@ -9,6 +9,7 @@
 #include "Picture.h"
 #include "PictureReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -32,7 +33,7 @@ struct TPngJob {
     png_uint_32 Width, Height;
     int Channels; // 1 (palette index or grey) or 3
     bool Palette, Grey, Interlaced;
-    png_colorp PaletteColors;
+    png_color PaletteColors[PNG_MAX_PALETTE_LENGTH]; // as the file stores them
     int PaletteCount, PaletteDepth;
     int Passes;
     double XDpm, YDpm;   // pixels per metre, 0 when unknown
@@ -121,6 +122,17 @@ bool ReadHeaderStep(TPngJob* job) {
         if (colorType == PNG_COLOR_TYPE_PALETTE)
             png_set_expand(png);
     }
+    // Taken before libpng sets up its transformations, which gamma-correct its palette in
+    // place for some depths and interlacings but not for others.
+    if (job->Palette) {
+        png_colorp colors = nullptr;
+        job->PaletteCount = 0;
+        png_get_PLTE(png, info, &colors, &job->PaletteCount);
+        job->PaletteCount = std::min(job->PaletteCount, PNG_MAX_PALETTE_LENGTH);
+        if (colors)
+            std::memcpy(job->PaletteColors, colors,
+                        sizeof(png_color) * std::size_t(job->PaletteCount));
+    }
     job->Passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -130,11 +142,6 @@ bool ReadHeaderStep(TPngJob* job) {
     if (png_get_bit_depth(png, info) != 8 || (job->Channels != 1 && job->Channels != 3)) {
         SetMessage(job, "PNG image format is not supported");
         return false;
-    }
-    if (job->Palette) {
-        job->PaletteColors = nullptr;
-        job->PaletteCount = 0;
-        png_get_PLTE(png, info, &job->PaletteColors, &job->PaletteCount);
     }
     png_uint_32 xRes = 0, yRes = 0;
     int unit = 0;

@@ -424,13 +424,21 @@ TEST(PngReader, GammaRule) {
             }
         EXPECT_LE(worst, 1);
     }
-    // A palette picture's colours follow the same rule.
-    const TDibGraphic plain = Load(d + "palette-8.png"), stated = Load(d + "palette-8-sRGB.png");
-    ASSERT_EQ(plain.Palette.size(), stated.Palette.size());
-    for (std::size_t i = 0; i < plain.Palette.size(); ++i) {
-        const double v = stated.Palette[i].Red / 255.0;
-        EXPECT_NEAR(plain.Palette[i].Red, 255 * std::pow(v, 1 / 1.1), 0.51) << i;
+    // A palette picture's colours follow the same rule, once, whatever the index depth.
+    for (const char* bits : {"4", "8"}) {
+        SCOPED_TRACE(bits);
+        const TDibGraphic plain = Load(d + "palette-" + bits + ".png"),
+                          stated = Load(d + "palette-" + bits + "-sRGB.png");
+        ASSERT_EQ(plain.Palette.size(), stated.Palette.size());
+        for (std::size_t i = 0; i < plain.Palette.size(); ++i) {
+            const double v = stated.Palette[i].Red / 255.0;
+            EXPECT_NEAR(plain.Palette[i].Red, 255 * std::pow(v, 1 / 1.1), 0.51) << i;
+        }
     }
+    // Interlacing changes nothing.
+    const TDibGraphic plain = Load(Data + "/pngsuite/basn3p08.png"),
+                      interlaced = Load(Data + "/pngsuite/basi3p08.png");
+    EXPECT_EQ(plain.Palette, interlaced.Palette);
     // Two bits per sample or fewer: never corrected.
     EXPECT_EQ(MaxDifference(Load(d + "gray-2.png"), Load(d + "gray-2-sRGB.png")), 0);
 }
