@@ -7,6 +7,7 @@
 #include "ResizeTransform.h"
 
 #include "JpegStructure.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -25,31 +26,9 @@ namespace {
 
 const std::string Data = LV_TESTDATA_DIR;
 
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/lv-thumbs-XXXXXX";
-        FPath = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(FPath); }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
-
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
-
-std::string ReadText(const std::string& path) {
-    const auto b = ReadWholeFile(path);
-    return {b.begin(), b.end()};
 }
 
 // The double-precision version of the fit rule, for the table's last column.
@@ -144,6 +123,8 @@ void ExpectThumbnailFile(const std::string& path, int w, int h, int xDpi, int yD
     EXPECT_EQ(s.QuantTables[1], ScaledStandardTable(1, 85));
     EXPECT_EQ(s.ScanCount, 10);
     EXPECT_FALSE(s.HasRestart);
+    ASSERT_FALSE(s.Markers.empty());
+    EXPECT_EQ(s.Markers.front(), 0xE0) << "JFIF marker first";
     ASSERT_EQ(s.App0.size(), 14u);
     EXPECT_EQ(std::string(s.App0.begin(), s.App0.begin() + 5), std::string("JFIF\0", 5));
     EXPECT_EQ(s.App0[5] * 100 + s.App0[6], 101);
@@ -214,7 +195,7 @@ TEST(FitSizeToBox, WidthZeroRaisesTheDivisionError) {
 }
 
 TEST(CreateThumbnail, ColourGreyAlphaPaletteAndBlackWhiteSources) {
-    TempFolder dir;
+    TempDir dir;
     const std::string j = Data + "/libjpeg-turbo-testimages/";
     // A picture with transparent right half: red there, but fully transparent.
     {
@@ -257,6 +238,7 @@ TEST(CreateThumbnail, ColourGreyAlphaPaletteAndBlackWhiteSources) {
         const TDibGraphic source = Decode(c.Src);
         EXPECT_EQ(resized.PixelFormat(), source.PixelFormat());
         if (source.PixelFormat() != TPixelFormat::pfTrueColor) {
+            EXPECT_EQ(resized.Palette, source.Palette);
             for (int y = 0; y < resized.Height(); ++y)
                 for (int x = 0; x < resized.Width(); ++x)
                     ASSERT_LT(resized.ScanLine(y)[x], source.Palette.size());
@@ -272,7 +254,7 @@ TEST(CreateThumbnail, ColourGreyAlphaPaletteAndBlackWhiteSources) {
 }
 
 TEST(CreateThumbnail, SizesOfThePart) {
-    TempFolder dir;
+    TempDir dir;
     struct Case {
         int W, H, FitW, FitH;
     };
@@ -286,7 +268,7 @@ TEST(CreateThumbnail, SizesOfThePart) {
 }
 
 TEST(CreateThumbnail, DensityOfTheSourceInDotsPerInch) {
-    TempFolder dir;
+    TempDir dir;
     TJpegGraphic src;
     src.SetSize(64, 48, TPixelFormat::pfTrueColor);
     for (int y = 0; y < 48; ++y)
@@ -306,10 +288,10 @@ TEST(CreateThumbnail, DensityOfTheSourceInDotsPerInch) {
 }
 
 TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
-    TempFolder dir;
+    TempDir dir;
     const std::string jpeg = Data + "/libjpeg-turbo-testimages/testorig.jpg";
     fs::copy_file(jpeg, dir / "x.gif");
-    WriteText(dir / "nosig.png", "this is not a PNG file at all");
+    WriteTestFile(dir / "nosig.png", "this is not a PNG file at all");
     ASSERT_TRUE(WriteCmykJpeg(dir / "cmyk.jpg"));
     auto damaged = ReadWholeFile(jpeg);
     damaged.resize(damaged.size() / 3);
@@ -317,18 +299,18 @@ TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
     WriteGradientBmp(dir / "thin.bmp", 1000, 12); // fits to 100 x 1: resize refused
     for (const char* name :
          {"x.gif", "nosig.png", "cmyk.jpg", "damaged.jpg", "thin.bmp", "missing.jpg"}) {
-        WriteText(dir / "dst.jpg", "old thumbnail");
+        WriteTestFile(dir / "dst.jpg", "old thumbnail");
         EXPECT_FALSE(CreateThumbnail(dir / name, dir / "dst.jpg", 100, 100)) << name;
-        EXPECT_EQ(ReadText(dir / "dst.jpg"), "old thumbnail") << name;
+        EXPECT_EQ(ReadTestFile(dir / "dst.jpg"), "old thumbnail") << name;
     }
     // A thumbnail that cannot be created.
     EXPECT_FALSE(CreateThumbnail(jpeg, dir / "no/such/folder.jpg", 100, 100));
 }
 
 TEST(CreateThumbnail, ZeroSideFitLeavesAnEmptyFile) {
-    TempFolder dir;
+    TempDir dir;
     WriteGradientBmp(dir / "line.bmp", 1000, 1); // fits to 100 x 0
-    WriteText(dir / "dst.jpg", "old thumbnail");
+    WriteTestFile(dir / "dst.jpg", "old thumbnail");
     EXPECT_FALSE(CreateThumbnail(dir / "line.bmp", dir / "dst.jpg", 100, 100));
     ASSERT_TRUE(fs::exists(dir / "dst.jpg"));
     EXPECT_EQ(fs::file_size(dir / "dst.jpg"), 0u);
@@ -337,7 +319,7 @@ TEST(CreateThumbnail, ZeroSideFitLeavesAnEmptyFile) {
 }
 
 TEST(CreateThumbnail, SecondCallReplacesTheFirstThumbnail) {
-    TempFolder dir;
+    TempDir dir;
     WriteGradientBmp(dir / "wide.bmp", 300, 100);
     WriteGradientBmp(dir / "tall.bmp", 100, 300);
     ASSERT_TRUE(CreateThumbnail(dir / "wide.bmp", dir / "t.jpg", 100, 100));

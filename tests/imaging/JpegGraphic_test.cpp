@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include "JpegStructure.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/lv-jpeg-XXXXXX";
-        FPath = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(FPath); }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
 
 void Fill(TDibGraphic& g, int w, int h, TPixelFormat format) {
     g.SetSize(w, h, format);
@@ -74,7 +62,7 @@ void ExpectYCbCr420(const JpegStructure& s) {
 } // namespace
 
 TEST(JpegGraphic, DefaultsAreBaselineAtQuality80) {
-    TempFolder dir;
+    TempDir dir;
     TJpegGraphic j;
     EXPECT_EQ(j.Quality, 80);
     EXPECT_FALSE(j.Progressive);
@@ -91,7 +79,7 @@ TEST(JpegGraphic, DefaultsAreBaselineAtQuality80) {
 }
 
 TEST(JpegGraphic, ProgressiveQuality85FileStructure) {
-    TempFolder dir;
+    TempDir dir;
     for (auto format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256}) {
         TJpegGraphic j;
         Fill(j, 100, 75, format);
@@ -119,7 +107,7 @@ TEST(JpegGraphic, ProgressiveQuality85FileStructure) {
 }
 
 TEST(JpegGraphic, DensityBeyond16BitsIsWrittenAs65535) {
-    TempFolder dir;
+    TempDir dir;
     TJpegGraphic j;
     Fill(j, 8, 8, TPixelFormat::pfTrueColor);
     j.XDpi = 70000;
@@ -129,7 +117,7 @@ TEST(JpegGraphic, DensityBeyond16BitsIsWrittenAs65535) {
 }
 
 TEST(JpegGraphic, RefusesOtherFormatsAfterEmptyingTheFile) {
-    TempFolder dir;
+    TempDir dir;
     for (auto format : {TPixelFormat::pfBlackWhite, TPixelFormat::pfGrey16, TPixelFormat::pfColor16,
                         TPixelFormat::pfColor256}) {
         std::ofstream(dir / "old.jpg") << "previous content";
@@ -145,7 +133,7 @@ TEST(JpegGraphic, RefusesOtherFormatsAfterEmptyingTheFile) {
 }
 
 TEST(JpegGraphic, CreateAndWriteErrorsRaise) {
-    TempFolder dir;
+    TempDir dir;
     std::ofstream(dir / "file") << "x";
     TJpegGraphic j;
     Fill(j, 64, 64, TPixelFormat::pfTrueColor);

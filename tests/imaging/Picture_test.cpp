@@ -3,6 +3,7 @@
 #include "PictureReaders.h"
 
 #include "JpegStructure.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Data = LV_TESTDATA_DIR;
-
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/lv-imaging-XXXXXX";
-        FPath = ::mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(FPath); }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
 
 TDibGraphic Load(const std::string& path) {
     TPicture p;
@@ -168,7 +156,7 @@ std::vector<jpeg_scan_info> ManyScans(int count) {
 } // namespace
 
 TEST(PictureLoader, ChoosesTheReaderByExtensionWithoutRegardToCase) {
-    TempFolder dir;
+    TempDir dir;
     fs::copy_file(Data + "/libjpeg-turbo-testimages/testorig.jpg", dir / "a.JPG");
     fs::copy_file(Data + "/libjpeg-turbo-testimages/testorig.jpg", dir / "a.Jpeg");
     EXPECT_EQ(Load(dir / "a.JPG").Width(), 227);
@@ -230,7 +218,7 @@ TEST(BmpReader, GoodSuiteDecodesAndVariantsAgree) {
 }
 
 TEST(BmpReader, RowsPaddedAndOrderedAsStored) {
-    TempFolder dir;
+    TempDir dir;
     // 5 pixels wide: rows padded to 16 bytes; bottom-up storage.
     WriteTestBmp24(dir / "a.bmp", 5, 3, [](int x, int y) {
         return TestRgb{std::uint8_t(x * 50), std::uint8_t(y * 100), 7};
@@ -245,7 +233,7 @@ TEST(BmpReader, RowsPaddedAndOrderedAsStored) {
 }
 
 TEST(BmpReader, DamagedFilesFail) {
-    TempFolder dir;
+    TempDir dir;
     WriteTestBmp24(dir / "a.bmp", 64, 64, [](int, int) { return TestRgb{1, 2, 3}; });
     auto bytes = ReadWholeFile(dir / "a.bmp");
     auto truncated = bytes;
@@ -293,7 +281,7 @@ TEST(JpegReader, ColourAndGreyAtFullSize) {
 }
 
 TEST(JpegReader, ResolutionFromJfifDensity) {
-    TempFolder dir;
+    TempDir dir;
     struct Case {
         int Unit, X, Y, WantX, WantY;
     };
@@ -315,7 +303,7 @@ TEST(JpegReader, ResolutionFromJfifDensity) {
 }
 
 TEST(JpegReader, RefusesCmykDamageAndOversizedFiles) {
-    TempFolder dir;
+    TempDir dir;
     TTestJpegOptions cmyk;
     cmyk.Space = JCS_CMYK;
     ASSERT_TRUE(WriteTestJpeg(dir / "cmyk.jpg", 32, 32, cmyk));
@@ -343,7 +331,7 @@ TEST(JpegReader, RefusesCmykDamageAndOversizedFiles) {
 }
 
 TEST(JpegReader, ProgressiveScansLimited) {
-    TempFolder dir;
+    TempDir dir;
     for (int scans : {MaxJpegScans, MaxJpegScans + 1}) {
         TTestJpegOptions o;
         o.Scans = ManyScans(scans);
@@ -504,7 +492,7 @@ TEST(PictureLimits, PixelLimitRefusesFromTheHeader) {
 
 // A frame declaring far more blocks than its data could code is refused from the header.
 TEST(JpegReader, DeclaredSizeCheckedAgainstTheData) {
-    TempFolder dir;
+    TempDir dir;
     for (bool progressive : {false, true}) {
         TTestJpegOptions o;
         if (progressive)
