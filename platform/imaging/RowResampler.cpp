@@ -193,6 +193,16 @@ void AccumulateAvx512(const TTarget* targets, int m, const std::uint8_t* const* 
     AccumulateTail(targets, m, rows, pairs, n - n % 32, n);
 }
 
+// Asked during static initialisation, which may run before libgcc's own processor detection.
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
 using TAccumulate = void (*)(const TTarget*, int, const std::uint8_t* const*, int, int);
 struct TKernel {
     TAccumulate Run;
@@ -200,8 +210,8 @@ struct TKernel {
 };
 const TKernel Kernels[] = {
     {AccumulateGeneric, true},
-    {AccumulateAvx2, __builtin_cpu_supports("avx2") != 0},
-    {AccumulateAvx512, __builtin_cpu_supports("avx512bw") != 0},
+    {AccumulateAvx2, HasAvx2()},
+    {AccumulateAvx512, HasAvx512()},
 };
 TAccumulate Accumulate = Kernels[2].Usable   ? AccumulateAvx512
                          : Kernels[1].Usable ? AccumulateAvx2

@@ -277,7 +277,9 @@ TEST(ResizeFilters, TableEntries) {
 
 // The vector kernels of the vertical pass against the plain one: the very same pixels.
 TEST(ResizeTransform, EveryKernelGivesTheSamePixels) {
-    const SizeCase cases[] = {{640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}};
+    // The last one opens 73 output rows at once: every batch size of the kernels.
+    const SizeCase cases[] = {
+        {640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}, {20, 11, 90, 73}};
     for (const SizeCase& c : cases) {
         const TDibGraphic src = TestPicture(c.SrcW, c.SrcH);
         ASSERT_TRUE(TRowResampler::SelectKernel(0));
