@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace {
@@ -20,8 +21,13 @@ struct TCompressJob {
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX];
     bool Created;
-    unsigned char* Out; // libjpeg's memory destination, freed by the caller
-    unsigned long OutSize;
+    // The stream goes into Out, which always holds the current buffer (libjpeg's own memory
+    // destination frees a buffer it outgrows while the caller still points to it, so a
+    // failure after that would free it twice).
+    jpeg_destination_mgr Dest;
+    unsigned char* Out; // malloc'ed, freed by the caller
+    std::size_t OutCapacity;
+    std::size_t OutSize;
     const TDibGraphic* Picture;
     int Quality;
     bool Progressive;
@@ -35,6 +41,43 @@ extern "C" void CompressErrorExit(j_common_ptr cinfo) {
 }
 
 extern "C" void CompressEmitMessage(j_common_ptr, int) {}
+
+[[noreturn]] void OutOfMemory(j_compress_ptr cinfo) {
+    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+    cinfo->err->msg_parm.i[0] = 0;
+    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    std::abort(); // error_exit never returns
+}
+
+extern "C" void InitDestination(j_compress_ptr cinfo) {
+    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
+    if (!job->Out) {
+        job->Out = static_cast<unsigned char*>(std::malloc(4096));
+        if (!job->Out)
+            OutOfMemory(cinfo);
+        job->OutCapacity = 4096;
+    }
+    job->Dest.next_output_byte = job->Out;
+    job->Dest.free_in_buffer = job->OutCapacity;
+}
+
+extern "C" boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
+    const std::size_t used = job->OutCapacity;
+    auto* bigger = static_cast<unsigned char*>(std::realloc(job->Out, 2 * used));
+    if (!bigger)
+        OutOfMemory(cinfo); // Out still holds the old buffer
+    job->Out = bigger;
+    job->OutCapacity = 2 * used;
+    job->Dest.next_output_byte = bigger + used;
+    job->Dest.free_in_buffer = used;
+    return TRUE;
+}
+
+extern "C" void TermDestination(j_compress_ptr cinfo) {
+    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
+    job->OutSize = job->OutCapacity - job->Dest.free_in_buffer;
+}
 
 unsigned Density(int dpi) {
     return dpi < 0 ? 0 : dpi > 65535 ? 65535 : unsigned(dpi);
@@ -50,7 +93,10 @@ bool CompressStep(TCompressJob* job) {
     job->ErrorMgr.emit_message = CompressEmitMessage;
     jpeg_create_compress(&c);
     job->Created = true;
-    jpeg_mem_dest(&c, &job->Out, &job->OutSize);
+    job->Dest.init_destination = InitDestination;
+    job->Dest.empty_output_buffer = EmptyOutputBuffer;
+    job->Dest.term_destination = TermDestination;
+    c.dest = &job->Dest;
     const TDibGraphic& pic = *job->Picture;
     c.image_width = JDIMENSION(pic.Width());
     c.image_height = JDIMENSION(pic.Height());
