@@ -140,3 +140,28 @@ TEST(JpegGraphic, CreateAndWriteErrorsRaise) {
     EXPECT_EQ(SaveError(j, dir / "file/t.jpg"), "Cannot create file " + (dir / "file/t.jpg"));
     EXPECT_EQ(SaveError(j, "/dev/full"), "Unable to write to /dev/full");
 }
+
+// A stream far beyond the writer's first buffer comes out whole.
+TEST(JpegGraphic, LargeStreamReadsBack) {
+    TempDir dir;
+    TJpegGraphic j;
+    j.SetSize(512, 512, TPixelFormat::pfTrueColor);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            std::fill_n(j.ScanLine(y) + 3 * x, 3, std::uint8_t(seed >> 24)); // grey noise
+        }
+    j.Quality = 100;
+    j.SaveToFile(dir / "big.jpg");
+    EXPECT_GT(fs::file_size(dir / "big.jpg"), 100000u);
+    TPicture back;
+    back.LoadFromFile(dir / "big.jpg");
+    ASSERT_EQ(back.Graphic().Width(), 512);
+    ASSERT_EQ(back.Graphic().Height(), 512);
+    int worst = 0;
+    for (int y = 0; y < 512; ++y)
+        for (std::size_t i = 0; i < j.RowBytes(); ++i)
+            worst = std::max(worst, std::abs(back.Graphic().ScanLine(y)[i] - j.ScanLine(y)[i]));
+    EXPECT_LE(worst, 8);
+}
