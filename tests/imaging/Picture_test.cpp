@@ -285,11 +285,11 @@ TEST(JpegReader, ResolutionFromJfifDensity) {
     struct Case {
         int Unit, X, Y, WantX, WantY;
     };
-    const Case cases[] = {{1, 300, 300, 300, 300},
-                          {2, 118, 118, 300, 300},
-                          {1, 72, 150, 72, 150},
-                          {0, 1, 1, 96, 96},
-                          {2, 1, 3, 3, 8}}; // 2.54 -> 3, 7.62 -> 8
+    const Case cases[] = {{1, 300, 300, 300, 300}, {2, 118, 118, 300, 300}, {1, 72, 150, 72, 150},
+                          {0, 1, 1, 96, 96},       {2, 1, 3, 3, 8}, // 2.54 -> 3, 7.62 -> 8
+                          {2, 25, 75, 64, 190},  // ties to even: 63.5 -> 64, 190.5 -> 190
+                          {3, 300, 300, 96, 96}, // an unknown unit
+                          {1, 0, 300, 96, 300}}; // a zero density states nothing
     for (const Case& c : cases) {
         TTestJpegOptions o;
         o.DensityUnit = c.Unit, o.XDensity = c.X, o.YDensity = c.Y;
