@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,43 +48,6 @@ void WriteGradientBmp(const std::string& path, int w, int h) {
     WriteTestBmp24(path, w, h, [w, h](int x, int y) {
         return TestRgb{std::uint8_t(x * 255 / w), std::uint8_t(y * 255 / h), 90};
     });
-}
-
-// A CMYK JPEG straight from libjpeg (our writer never makes one).
-bool WriteCmykJpeg(const std::string& path) {
-    struct Err {
-        jpeg_error_mgr Pub;
-        std::jmp_buf Jump;
-    };
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    jpeg_compress_struct c;
-    Err err;
-    c.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = [](j_common_ptr ci) {
-        std::longjmp(reinterpret_cast<Err*>(ci->err)->Jump, 1);
-    };
-    if (setjmp(err.Jump)) {
-        jpeg_destroy_compress(&c);
-        std::fclose(f);
-        return false;
-    }
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = c.image_height = 16;
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    JSAMPLE row[64] = {};
-    JSAMPROW r = row;
-    while (c.next_scanline < c.image_height)
-        jpeg_write_scanlines(&c, &r, 1);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
-    return true;
 }
 
 // The explicit road of the thumbnail maker, step by step, for comparison.
@@ -253,7 +215,7 @@ TEST(CreateThumbnail, ColourGreyAlphaPaletteAndBlackWhiteSources) {
     EXPECT_LT(row[3 * 90 + 1], 12);
 }
 
-TEST(CreateThumbnail, SizesOfThePart) {
+TEST(CreateThumbnail, FittedSizesAndZeroSides) {
     TempDir dir;
     struct Case {
         int W, H, FitW, FitH;
@@ -292,7 +254,9 @@ TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
     const std::string jpeg = Data + "/libjpeg-turbo-testimages/testorig.jpg";
     fs::copy_file(jpeg, dir / "x.gif");
     WriteTestFile(dir / "nosig.png", "this is not a PNG file at all");
-    ASSERT_TRUE(WriteCmykJpeg(dir / "cmyk.jpg"));
+    TTestJpegOptions cmyk;
+    cmyk.Space = JCS_CMYK;
+    ASSERT_TRUE(WriteTestJpeg(dir / "cmyk.jpg", 16, 16, cmyk));
     auto damaged = ReadWholeFile(jpeg);
     damaged.resize(damaged.size() / 3);
     WriteBytes(dir / "damaged.jpg", damaged);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,62 +84,6 @@ TDibGraphic LoadPpm(const std::string& path) {
     g.SetSize(w, h, TPixelFormat::pfTrueColor);
     in.read(reinterpret_cast<char*>(g.ScanLine(0)), std::streamsize(g.RowBytes() * h));
     return g;
-}
-
-// A JPEG written by libjpeg directly, for the cases our writer never produces.
-struct TTestJpegOptions {
-    J_COLOR_SPACE Space = JCS_RGB;
-    int DensityUnit = 1;
-    int XDensity = 72, YDensity = 72;
-    std::vector<jpeg_scan_info> Scans;
-};
-
-struct TTestErr {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-};
-
-bool WriteTestJpeg(const std::string& path, int w, int h, const TTestJpegOptions& o) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    jpeg_compress_struct c;
-    TTestErr err;
-    c.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = [](j_common_ptr ci) {
-        std::longjmp(reinterpret_cast<TTestErr*>(ci->err)->Jump, 1);
-    };
-    if (setjmp(err.Jump)) {
-        jpeg_destroy_compress(&c);
-        std::fclose(f);
-        return false;
-    }
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = o.Space == JCS_CMYK ? 4 : o.Space == JCS_GRAYSCALE ? 1 : 3;
-    c.in_color_space = o.Space;
-    jpeg_set_defaults(&c);
-    c.density_unit = UINT8(o.DensityUnit);
-    c.X_density = UINT16(o.XDensity);
-    c.Y_density = UINT16(o.YDensity);
-    if (!o.Scans.empty()) {
-        c.scan_info = o.Scans.data();
-        c.num_scans = int(o.Scans.size());
-    }
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(w * c.input_components));
-    while (c.next_scanline < c.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = JSAMPLE((i * 7 + c.next_scanline * 3) & 255);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
-    return true;
 }
 
 // A progressive scan script of exactly `count` scans (DC, then single AC bands).

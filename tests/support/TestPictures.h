@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <cstdio>
+
+#include <jpeglib.h>
 
 struct TestRgb {
     std::uint8_t R = 0, G = 0, B = 0;
@@ -12,3 +17,13 @@ struct TestRgb {
 // A bottom-up 24-bit BMP of Width x Height, each pixel from Pixel(x, y) (y = 0 at the top).
 void WriteTestBmp24(const std::string& path, int width, int height,
                     const std::function<TestRgb(int x, int y)>& pixel);
+
+// A JPEG written by libjpeg directly, for the cases our writer never produces
+// (CMYK, odd densities, long scan scripts). The rows are a fixed pattern.
+struct TTestJpegOptions {
+    J_COLOR_SPACE Space = JCS_RGB;
+    int DensityUnit = 1;
+    int XDensity = 72, YDensity = 72;
+    std::vector<jpeg_scan_info> Scans;
+};
+bool WriteTestJpeg(const std::string& path, int w, int h, const TTestJpegOptions& o = {});
