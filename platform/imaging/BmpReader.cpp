@@ -1,6 +1,9 @@
 // Windows and OS/2 bitmaps: 1, 2, 4, 8, 16, 24 and 32 bits per pixel, RLE4 and RLE8, bit
 // fields, bottom-up and top-down rows. The picture reaches the caller as the screen would hold
 // it: true colour, or black and white for a 1-bit file; the file's resolution is not used.
+// A file counts as unreadable when what it declares does not hold: sizes larger than its
+// data, an unknown header, a palette beyond the file or pixels beyond the palette, RLE codes
+// that leave the picture, bit fields that are not distinct runs of bits inside the pixel.
 #include "Picture.h"
 #include "PictureReaders.h"
 
@@ -50,9 +53,53 @@ struct THeader {
     std::uint32_t BitCount = 0;
     std::uint32_t Compression = biRGB;
     std::uint32_t Masks[3] = {0, 0, 0};
-    std::vector<TPaletteEntry> Palette;
+    std::vector<TPaletteEntry> Palette; // 2^BitCount entries, the first Colors from the file
+    std::uint32_t Colors = 0;           // palette entries the file holds
     std::uint64_t PixelOffset = 0;
 };
+
+// The layouts a header can have: OS/2 1.x (12), OS/2 2.x cut after any of its fields (16 to
+// 64; Windows' 40, 52 and 56 are among them), Windows V4 (108) and V5 (124).
+bool KnownHeaderSize(std::uint32_t size) {
+    switch (size) {
+    case 12:
+    case 16:
+    case 20:
+    case 24:
+    case 28:
+    case 32:
+    case 36:
+    case 40:
+    case 42:
+    case 44:
+    case 46:
+    case 48:
+    case 52:
+    case 56:
+    case 60:
+    case 64:
+    case 108:
+    case 124:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each colour's mask a single run of bits inside the pixel, none empty, no two sharing a bit.
+bool ValidMasks(const std::uint32_t (&masks)[3], std::uint32_t bitCount) {
+    const std::uint64_t pixelBits = (std::uint64_t(1) << bitCount) - 1;
+    std::uint32_t used = 0;
+    for (const std::uint32_t m : masks) {
+        if (m == 0 || m > pixelBits || (m & used))
+            return false;
+        const std::uint32_t run = m >> std::countr_zero(m);
+        if (run & (run + 1))
+            return false;
+        used |= m;
+    }
+    return true;
+}
 
 THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
     if (size < 26 || data[0] != 'B' || data[1] != 'M')
@@ -61,13 +108,12 @@ THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
     h.PixelOffset = U32(data + 10);
     const std::uint32_t headerSize = U32(data + 14);
     const bool core = headerSize == 12;
-    if (!core && (headerSize < 16 || headerSize > 4096))
-        Fail("Bitmap image is not valid");
-    if (std::uint64_t(14) + headerSize > size)
+    if (!KnownHeaderSize(headerSize) || std::uint64_t(14) + headerSize > size)
         Fail("Bitmap image is not valid");
     const std::uint8_t* ih = data + 14;
     std::uint32_t planes;
     std::uint32_t colorsUsed = 0;
+    std::uint32_t sizeImage = 0;
     if (core) {
         h.Width = U16(ih + 4);
         h.Height = U16(ih + 6);
@@ -82,7 +128,11 @@ THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
         planes = U16(full + 12);
         h.BitCount = U16(full + 14);
         h.Compression = U32(full + 16);
+        sizeImage = U32(full + 20);
         colorsUsed = U32(full + 32);
+        // The resolution is not used, but a negative density is no resolution at all.
+        if (std::int32_t(U32(full + 24)) < 0 || std::int32_t(U32(full + 28)) < 0)
+            Fail("Bitmap image is not valid");
         if (headerSize == 64 && h.Compression > biRLE4)
             Fail("Unsupported bitmap compression"); // OS/2 Huffman and RLE24
     }
@@ -120,6 +170,8 @@ THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
         }
         for (int i = 0; i < 3; ++i)
             h.Masks[i] = U32(masks + 4 * i);
+        if (!ValidMasks(h.Masks, h.BitCount))
+            Fail("Bitmap image is not valid");
     } else if (h.Compression == biRLE8   ? h.BitCount != 8
                : h.Compression == biRLE4 ? h.BitCount != 4
                                          : h.Compression != biRGB) {
@@ -131,17 +183,26 @@ THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
     }
     if ((h.Compression == biRLE8 || h.Compression == biRLE4) && h.TopDown)
         Fail("Bitmap image is not valid");
+    const std::uint64_t entry = core ? 3 : 4;
+    // The palette ends at the pixel data, or at the file end when the offset is left out.
+    std::uint64_t paletteEnd = size;
+    if (h.PixelOffset >= afterHeader && h.PixelOffset < paletteEnd)
+        paletteEnd = h.PixelOffset;
+    const std::uint64_t paletteRoom =
+        paletteEnd > afterHeader ? (paletteEnd - afterHeader) / entry : 0;
+    // A declared palette must be there, whatever the depth (true colour files may carry one).
+    if (colorsUsed > paletteRoom)
+        Fail("Bitmap image is not valid");
     if (h.BitCount <= 8) {
         const std::uint32_t maxColors = 1u << h.BitCount;
         std::uint64_t count = colorsUsed == 0 || colorsUsed > maxColors ? maxColors : colorsUsed;
-        const std::uint64_t entry = core ? 3 : 4;
-        // A palette cut short by the pixel data or the file end keeps what is there.
-        std::uint64_t end = size;
-        if (h.PixelOffset >= afterHeader && h.PixelOffset < end)
-            end = h.PixelOffset;
-        if (afterHeader + count * entry > end)
-            count = end > afterHeader ? (end - afterHeader) / entry : 0;
-        // Indices beyond the palette show black.
+        // A full palette implied by the depth may be cut short by the pixel data; the pixels
+        // must then keep to the entries that are there.
+        if (count > paletteRoom)
+            count = paletteRoom;
+        if (count == 0)
+            Fail("Bitmap image is not valid");
+        h.Colors = std::uint32_t(count);
         h.Palette.assign(maxColors, TPaletteEntry{});
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint8_t* p = data + afterHeader + i * entry;
@@ -150,21 +211,31 @@ THeader ParseHeader(const std::uint8_t* data, std::size_t size) {
     }
     if (h.PixelOffset == 0 || h.PixelOffset >= size) {
         // Some writers leave the offset out; the pixels then follow the palette.
-        const std::uint64_t entry = core ? 3 : 4;
         h.PixelOffset = afterHeader + (h.BitCount <= 8 ? h.Palette.size() * entry : 0);
         if (h.PixelOffset >= size)
             Fail("Bitmap image is not valid");
     }
+    // The declared file and pixel data sizes must be there (0 leaves a size unsaid). The last
+    // row may lack its padding, as the pixel check allows.
+    const bool rle = h.Compression == biRLE8 || h.Compression == biRLE4;
+    const std::uint64_t rowBits = std::uint64_t(h.Width) * h.BitCount;
+    const std::uint64_t slack = rle ? 0 : (rowBits + 31) / 32 * 4 - (rowBits + 7) / 8;
+    if (U32(data + 2) > size + slack || sizeImage > size - h.PixelOffset + slack)
+        Fail("Bitmap image is not valid");
     return h;
 }
 
-// Expands RLE4/RLE8 data into one index per pixel; pixels the data skips stay index 0.
+// Expands RLE4/RLE8 data into one index per pixel; pixels the data skips stay index 0. A run
+// past the row end, a move past the row end or the last row, or an index beyond the palette
+// makes the file unreadable; what follows the last row is not read.
 void DecodeRle(const THeader& h, const std::uint8_t* p, const std::uint8_t* end,
                std::uint8_t* indices) {
     const std::int64_t w = h.Width, hgt = h.Height;
     const bool four = h.Compression == biRLE4;
     std::int64_t x = 0, y = 0; // y counts rows as stored (bottom-up)
     auto put = [&](std::uint32_t v) {
+        if (v >= h.Colors)
+            Fail("Bitmap image is not valid");
         if (x < w && y < hgt)
             indices[std::size_t(y * w + x)] = std::uint8_t(v);
         ++x;
@@ -173,6 +244,8 @@ void DecodeRle(const THeader& h, const std::uint8_t* p, const std::uint8_t* end,
         const std::uint32_t count = p[0], value = p[1];
         p += 2;
         if (count > 0) {
+            if (x + count > w)
+                Fail("Bitmap image is not valid");
             for (std::uint32_t i = 0; i < count; ++i)
                 put(four ? (i & 1 ? value & 15 : value >> 4) : value);
             continue;
@@ -188,9 +261,11 @@ void DecodeRle(const THeader& h, const std::uint8_t* p, const std::uint8_t* end,
             x += p[0];
             y += p[1];
             p += 2;
+            if (x > w || y > hgt)
+                Fail("Bitmap image is not valid");
         } else { // absolute run, padded to 16 bits
             const std::size_t bytes = four ? (value + 1) / 2 : value;
-            if (std::size_t(end - p) < bytes)
+            if (std::size_t(end - p) < bytes || x + value > w)
                 Fail("Bitmap image is not valid");
             for (std::uint32_t i = 0; i < value; ++i)
                 put(four ? (i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
@@ -271,8 +346,12 @@ void ReadBmp(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
             // The last row may lack its padding, never its pixels (checked above).
             switch (h.BitCount) {
             case 1:
-                for (std::size_t x = 0; x < w; ++x)
-                    out[x] = bw[(in[x / 8] >> (7 - x % 8)) & 1];
+                for (std::size_t x = 0; x < w; ++x) {
+                    const unsigned index = (in[x / 8] >> (7 - x % 8)) & 1;
+                    if (index >= h.Colors)
+                        Fail("Bitmap image is not valid");
+                    out[x] = bw[index];
+                }
                 break;
             case 2:
             case 4:
@@ -280,7 +359,10 @@ void ReadBmp(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
                 const unsigned bits = h.BitCount, perByte = 8 / bits, mask = (1u << bits) - 1;
                 for (std::size_t x = 0; x < w; ++x) {
                     const unsigned shift = 8 - bits * (unsigned(x % perByte) + 1);
-                    const TPaletteEntry& c = h.Palette[(in[x / perByte] >> shift) & mask];
+                    const unsigned index = (in[x / perByte] >> shift) & mask;
+                    if (index >= h.Colors)
+                        Fail("Bitmap image is not valid");
+                    const TPaletteEntry& c = h.Palette[index];
                     out[3 * x] = c.Red, out[3 * x + 1] = c.Green, out[3 * x + 2] = c.Blue;
                 }
                 break;

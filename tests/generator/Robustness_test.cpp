@@ -57,27 +57,27 @@ bool MustFail(const std::string& rel) {
 }
 
 // bmpsuite's questionable, bad and array files: whether each decodes (thumbnail and
-// preview alike). The reader is lenient where Windows is (wrong densities, sizes and
-// palette counts that the data contradicts, RLE that runs off the picture).
+// preview alike). A bad file decodes only when its fault is a resolution, which the reader
+// does not use (baddens1/2: positive but absurd densities).
 const std::map<std::string, bool> BmpVariants = {
     {"b/badbitcount.bmp", false},
-    {"b/badbitssize.bmp", true},
+    {"b/badbitssize.bmp", false},
     {"b/baddens1.bmp", true},
     {"b/baddens2.bmp", true},
-    {"b/badfilesize.bmp", true},
-    {"b/badheadersize.bmp", true},
-    {"b/badpalettesize.bmp", true},
+    {"b/badfilesize.bmp", false},
+    {"b/badheadersize.bmp", false},
+    {"b/badpalettesize.bmp", false},
     {"b/badplanes.bmp", false},
-    {"b/badrle.bmp", true},
-    {"b/badrle4.bmp", true},
-    {"b/badrle4bis.bmp", true},
-    {"b/badrle4ter.bmp", true},
-    {"b/badrlebis.bmp", true},
-    {"b/badrleter.bmp", true},
+    {"b/badrle.bmp", false},
+    {"b/badrle4.bmp", false},
+    {"b/badrle4bis.bmp", false},
+    {"b/badrle4ter.bmp", false},
+    {"b/badrlebis.bmp", false},
+    {"b/badrleter.bmp", false},
     {"b/badwidth.bmp", false},
-    {"b/pal8badindex.bmp", true},
+    {"b/pal8badindex.bmp", false},
     {"b/reallybig.bmp", false},
-    {"b/rgb16-880.bmp", true},
+    {"b/rgb16-880.bmp", false},
     {"b/rletopdown.bmp", false},
     {"b/shortfile.bmp", false},
     {"q/pal1huffmsb.bmp", false},

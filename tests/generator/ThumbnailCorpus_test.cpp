@@ -20,8 +20,10 @@ Want Expected(const std::string& rel) {
     const std::string name = fs::path(rel).filename().string();
     if (rel.rfind("bmpsuite/g/", 0) == 0)
         return Want::Thumbnail;
+    if (rel.rfind("bmpsuite/b/", 0) == 0) // bad, unless the fault is only an unused resolution
+        return name.rfind("baddens", 0) == 0 ? Want::Thumbnail : Want::Failure;
     if (rel.rfind("bmpsuite/", 0) == 0)
-        return Want::Either; // questionable, bad and array files: only no crash
+        return Want::Either; // questionable and array files: only no crash
     if (rel.rfind("pngsuite/", 0) == 0)
         return name[0] == 'x' ? Want::Failure : Want::Thumbnail;
     if (rel.rfind("libpng-testpngs/crashers/", 0) == 0)
