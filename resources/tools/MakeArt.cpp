@@ -238,18 +238,26 @@ QImage PagePicture(int page) {
     return img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
 }
 
-// Icon of the album program: a stack of photographs on a blue tile.
-QImage VelaroIcon(int size) {
+// The rounded, shaded tile every program icon is drawn on (256 x 256).
+QImage IconTile(const QColor& top, const QColor& bottom) {
     QImage img(256, 256, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 256);
-    g.setColorAt(0, QColor(60, 110, 200));
-    g.setColorAt(1, QColor(30, 60, 140));
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    return img;
+}
+
+// Icon of the album program: a stack of photographs on a blue tile.
+QImage VelaroIcon(int size) {
+    QImage img = IconTile(QColor(60, 110, 200), QColor(30, 60, 140));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
     DrawPhoto(p, QPointF(100, 116), 150, 116, -14, QColor(120, 180, 235), QColor(80, 150, 90));
     DrawPhoto(p, QPointF(146, 150), 150, 116, 8, QColor(235, 170, 110), QColor(150, 100, 60));
     p.end();
@@ -258,16 +266,9 @@ QImage VelaroIcon(int size) {
 
 // Icon of the description editor: a photograph and a pen on a green tile.
 QImage TessivoIcon(int size) {
-    QImage img(256, 256, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img = IconTile(QColor(60, 160, 120), QColor(25, 100, 70));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, 256);
-    g.setColorAt(0, QColor(60, 160, 120));
-    g.setColorAt(1, QColor(25, 100, 70));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
     DrawPhoto(p, QPointF(110, 110), 160, 124, -6, QColor(120, 180, 235), QColor(80, 150, 90));
     // Lines of text under the photograph.
     p.setPen(QPen(QColor(255, 255, 255, 220), 12, Qt::SolidLine, Qt::RoundCap));
