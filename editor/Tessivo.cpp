@@ -1,7 +1,15 @@
 // The description editor program: the window of one picture folder's descriptions.
+//
+// Exit status: 0 when the window is closed; 2 when there is no display to show it on.
+// On the offscreen platform the window loads its folder (any box goes to standard error)
+// and closes again, since nobody can use it.
 #include <clocale>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QTimer>
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -10,25 +18,30 @@
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
-namespace {
-
-// Each warning of the PNG decoder is shown in its own box; decoding goes on once it is closed.
-void ShowPngWarning(const std::string& Message) {
-    DialogService().Error("PNG Error", Message);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    if (!DisplayAvailable(argc, argv)) {
+        std::fputs("Tessivo needs a display (DISPLAY or WAYLAND_DISPLAY).\n", stderr);
+        return 2;
+    }
     TLvApplication App(argc, argv);
     std::setlocale(LC_ALL, "");
     InitShortDateFormat();
     Application().SetTitle("Scrivane");
+    // Each warning of the PNG decoder is shown in its own box; decoding goes on once it
+    // is closed.
     SetPngWarningHandler(ShowPngWarning);
+
+    TScreenlessDialogs Screenless;
+    std::optional<TUseDialogService> UseScreenless;
+    if (RunsWithoutScreen())
+        UseScreenless.emplace(Screenless);
 
     TTessivoDlg TessivoDlg(std::vector<std::string>(argv, argv + argc));
     TessivoDlg.setWindowIcon(TessivoIcon());
     QObject::connect(&TessivoDlg, &QDialog::finished, &App, &QCoreApplication::quit);
     TessivoDlg.show();
-    return App.exec();
+    if (UseScreenless)
+        QTimer::singleShot(0, &TessivoDlg, [&TessivoDlg] { TessivoDlg.close(); });
+    App.exec();
+    return 0;
 }

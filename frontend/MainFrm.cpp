@@ -445,7 +445,11 @@ void TMainDlg::paintEvent(QPaintEvent* Event) {
     // right after this paint rather than inside it, where Qt allows no nested painting.
     if (FFirstPaint && !FPaintPosted) {
         FPaintPosted = true;
-        QTimer::singleShot(0, this, [this] { Guarded([this] { FormPaint(); }); });
+        QTimer::singleShot(0, this, [this] {
+            Guarded([this] { FormPaint(); });
+            if (OnStarted)
+                Guarded(OnStarted);
+        });
     }
 }
 
@@ -497,12 +501,21 @@ void TMainDlg::GenerateAlbum() {
         chkBoxExitAfterGenerating->setEnabled(true);
         Application().SetCursor(crDefault);
     };
+    FLastRunComplete = false;
     try {
         ApplySettings();
         Generate();
         const std::string Log = GetErrorLog();
-        if (!Log.empty() && CommandLineFolder().empty())
-            DialogService().Warning(Log);
+        if (!Log.empty()) {
+            if (CommandLineFolder().empty()) {
+                DialogService().Warning(Log);
+            } else {
+                // No box in a command-line run: the log goes to whoever started it.
+                const std::string Lines = TextLines(Log);
+                std::fwrite(Lines.data(), 1, Lines.size(), stderr);
+                std::fflush(stderr);
+            }
+        }
         if (Cancelled || !Log.empty()) {
             SetProgress(0, "Cancelled.");
             if (!CommandLineFolder().empty())
@@ -512,6 +525,7 @@ void TMainDlg::GenerateAlbum() {
                 DialogService().ShellOpen(FirstPageName, FolderPart(editAlbumFileName->Text()));
             if (chkboxSaveSettings->Checked())
                 SaveDefaults();
+            FLastRunComplete = true;
             if (chkBoxExitAfterGenerating->Checked())
                 Close();
         }

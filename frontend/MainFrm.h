@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,13 @@ public:
 
     std::int32_t FCurrentPage = 0; // 0 until the first step, then 1 to 7
     bool FFirstPaint = true;       // until the first paint has been handled
+    // True after a complete run, False after a failed, cancelled or raised one: with a
+    // command-line folder, the program's exit status (0 or 1).
+    bool FLastRunComplete = false;
+    // Runs once the first paint's work (the page loads and the command-line run) is over,
+    // also when it raised an error. Without a screen the main block closes the dialog
+    // here, where the program would otherwise wait for a person.
+    std::function<void()> OnStarted;
 
     // The one advanced settings dialog (also the form variable AdvSetDlg), created with
     // this dialog and owned by it.

@@ -1,5 +1,10 @@
 // velaro's main block: the application titled "Lumivar" and its main dialog, until the
 // dialog closes.
+//
+// Exit status: 0 after a complete command-line run and whenever the wizard started
+// without a folder is closed; 1 when a command-line run did not complete (a check
+// failed, the error log was not empty, an error was raised, or it was cancelled); 2 when
+// the program could not start.
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainFrm.h"
@@ -8,25 +13,53 @@
 #include "TextUtils.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
-void ShowPngWarning(const std::string& Message) {
-    DialogService().Error("PNG Error", Message);
+constexpr const char* kNeedsDisplayText =
+    "velaro needs a display (DISPLAY or WAYLAND_DISPLAY); given a picture folder "
+    "(velaro <folder>) it generates the album without one.\n";
+
+int CannotStart() {
+    std::fputs(kNeedsDisplayText, stderr);
+    return 2;
 }
 
 } // namespace
 
 int main(int Argc, char** Argv) {
+    const bool FolderGiven = Argc > 1 && Argv[1][0] != '\0';
+    if (!DisplayAvailable(Argc, Argv)) {
+        if (!FolderGiven)
+            return CannotStart();
+        // A command-line run needs no one to look at it.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     TLvApplication App(Argc, Argv);
     std::setlocale(LC_ALL, "");
     InitShortDateFormat();
     SetPngWarningHandler(ShowPngWarning);
     Application().SetTitle("Lumivar");
     QApplication::setWindowIcon(VelaroIcon());
+    const bool CommandLineRun = !TMainDlg::CommandLineFolder().empty();
+
+    TScreenlessDialogs Screenless;
+    std::optional<TUseDialogService> UseScreenless;
+    if (RunsWithoutScreen()) {
+        // The wizard alone would wait for ever for a person who cannot see it.
+        if (!CommandLineRun)
+            return CannotStart();
+        UseScreenless.emplace(Screenless);
+    }
     TMainDlg Dialog;
+    if (UseScreenless)
+        Dialog.OnStarted = [&Dialog] { Dialog.Close(); };
     // Closing the main dialog ends the program, also while the help window is open.
     QObject::connect(&Dialog, &QDialog::finished, &App, &QCoreApplication::quit);
     Dialog.show();
-    return App.exec();
+    App.exec();
+    return !CommandLineRun || Dialog.FLastRunComplete ? 0 : 1;
 }

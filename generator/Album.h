@@ -108,6 +108,7 @@ std::string ReplaceApostrophes(const std::string& Text);
 // The path of DestName relative to the folder of BaseName ("/" paths).
 std::string MakeRelativePath(const std::string& BaseName, const std::string& DestName);
 
-// The safe form of a picture file name written into a page as text or attribute value:
-// "<", ">" and the double quote become "&lt;", "&gt;" and "&quot;".
+// The safe form of a picture file name written into a page as text, attribute value or
+// script string: "<", ">", the double quote and "&" become "&lt;", "&gt;", "&quot;" and
+// "&amp;", and each control byte (below 0x20) a blank.
 std::string HtmlSafeName(const std::string& Name);

@@ -119,8 +119,12 @@ std::string HtmlSafeName(const std::string& Name) {
         case '"':
             Result += "&quot;";
             break;
+        case '&':
+            Result += "&amp;";
+            break;
         default:
-            Result += C;
+            // A line break would end the string of a cell's mouse-over script.
+            Result += static_cast<unsigned char>(C) < 0x20 ? ' ' : C;
         }
     }
     return Result;

@@ -126,6 +126,9 @@ bool IsDirectoryWritable(const std::string& Dir) {
 }
 
 bool DeleteDirFiles(const std::string& Dir) {
+    // A folder reached through a link lies outside the album: its files are not ours.
+    if (IsSymbolicLink(Dir))
+        return false;
     const CDir Listing(Dir, "*.*", "imgdesc.dat");
     bool Result = true;
     for (int I = 0; I < Listing.Count(); ++I)

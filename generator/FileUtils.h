@@ -39,7 +39,8 @@ std::string MakeUniqueFileName(const std::string& FileName);
 // again.
 bool IsDirectoryWritable(const std::string& Dir);
 // Deletes every file (not folder) of Dir; False when at least one delete failed. An
-// error of the folder listing (an unreadable description file) passes out.
+// error of the folder listing (an unreadable description file) passes out. A Dir that is
+// a symbolic link is not emptied (False); a link inside Dir goes, never its target.
 bool DeleteDirFiles(const std::string& Dir);
 // Copies Src to Dst through a CopyBufSize buffer, then gives Dst the date and attributes
 // of Src. Raises EFOpenError "Cannot open file <Src>", EFCreateError "Cannot create file

@@ -40,6 +40,12 @@ int OpenHandle(const std::string& fileName, TFileStream::Mode mode) {
         flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
+    // Reading takes regular files only: a named pipe would wait for a writer, a device
+    // might never end. The open itself must not wait either, so it does not block, and
+    // the check is made on what was opened, not on the name.
+    if (!writes) {
+        flags |= O_NONBLOCK;
+    }
     int fd;
     do {
         fd = open(fileName.c_str(), flags, 0666);
@@ -49,7 +55,8 @@ int OpenHandle(const std::string& fileName, TFileStream::Mode mode) {
     }
     // A folder opens for reading on Linux, never on Windows.
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!writes && !S_ISREG(st.st_mode)) ||
+        (!writes && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         close(fd);
         return -1;
     }

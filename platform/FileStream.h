@@ -11,7 +11,7 @@
 class TFileStream {
 public:
     enum class Mode {
-        OpenRead,      // existing file, reading only
+        OpenRead,      // existing regular file (or a link to one), reading only
         OpenWrite,     // existing file, writing, content kept
         OpenReadWrite, // existing file, reading and writing, content kept
         Create,        // new or emptied file, reading and writing
@@ -19,7 +19,8 @@ public:
     };
 
     // Opens FileName; raises EFOpenError (open modes) or EFCreateError (create modes)
-    // with FileName as given.
+    // with FileName as given. OpenRead refuses a named pipe, a device or a socket without
+    // waiting on it.
     TFileStream(const std::string& fileName, Mode mode);
     ~TFileStream();
     TFileStream(TFileStream&& other) noexcept;

@@ -169,11 +169,22 @@ bool FileSetDate(const std::string& path, std::int32_t packedTime) {
 
 bool DeleteFile(const std::string& path) {
     struct stat st;
+    // The entry itself: a symbolic link goes, whatever it points to, and its target stays.
     if (path.empty() || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
-        IsReadOnlyFile(path)) {
+        (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) {
         return false;
     }
     return unlink(path.c_str()) == 0;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    std::string name = path;
+    // "link/" would name the folder the link leads to.
+    while (name.size() > 1 && name.back() == '/') {
+        name.pop_back();
+    }
+    struct stat st;
+    return !name.empty() && lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool RenameFile(const std::string& oldName, const std::string& newName) {

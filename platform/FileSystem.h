@@ -57,8 +57,11 @@ std::int32_t FileAge(const std::string& path);
 // False when the file is missing, read-only, or the value holds no valid date.
 bool FileSetDate(const std::string& path, std::int32_t packedTime);
 
-// Deletes the file Path; False for a missing file, a folder or a read-only file.
+// Deletes the file Path; False for a missing file, a folder or a read-only file. A
+// symbolic link is deleted itself, never the file it leads to.
 bool DeleteFile(const std::string& path);
+// True when Path itself (a final "/" ignored) is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
 // Renames a file; False when NewName already exists (as Windows' MoveFile).
 bool RenameFile(const std::string& oldName, const std::string& newName);
 // Moves From over To in one step, replacing an existing To; False when To is read-only

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "Exceptions.h"
+#include "FileStream.h"
 
 namespace {
 
@@ -185,17 +185,20 @@ CHelpFile CHelpFile::Parse(std::string_view html) {
 }
 
 std::optional<CHelpFile> CHelpFile::Load(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // Through the platform's stream, which refuses a named pipe or a device instead of
+    // waiting on it.
+    std::string text;
+    try {
+        TFileStream in(path, TFileStream::Mode::OpenRead);
+        char buffer[65536];
+        for (std::size_t n = sizeof buffer; n == sizeof buffer;) {
+            n = in.ReadSome(buffer, sizeof buffer);
+            text.append(buffer, n);
+        }
+    } catch (const Exception&) {
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return Parse(text.str());
+    }
+    return Parse(text);
 }
 
 const CHelpTopic* CHelpFile::FindTopic(std::string_view id) const {

@@ -155,47 +155,37 @@ std::string CutChars(const std::string& s, std::size_t max) {
     return s.substr(0, pos);
 }
 
-// Writes Text as the new content of FileName: through a temporary file in the same
-// folder when possible, in place otherwise. False on failure. Every write and the close
-// are checked before the rename, so a failure the program sees leaves the old file whole;
-// no fsync per write (a save writes dozens of keys, each a whole rewrite), as the
-// Windows profile functions give no durability against power loss either.
+// Writes Text as the new content of FileName, always through a new file in the same
+// folder that then replaces it. False on failure, with the old file as it was: a folder
+// that takes no new file (a full disk) fails the save rather than rewriting the file in
+// place, which would cut it off where the disk filled. Every write and the close are
+// checked before the rename; no fsync per write (a save writes dozens of keys, each a
+// whole rewrite), as the Windows profile functions give no durability against power loss
+// either.
 bool StoreText(const std::string& fileName, const std::string& text, bool existed) {
     if (existed && IsReadOnlyFile(fileName)) {
         return false;
     }
     static unsigned serial = 0;
-    std::string temp =
+    const std::string temp =
         fileName + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
-    std::unique_ptr<TFileStream> stream;
     try {
-        stream = std::make_unique<TFileStream>(temp, TFileStream::Mode::CreateNew);
-    } catch (const EFCreateError&) {
-        temp.clear();
-    }
-    try {
-        if (!stream) {
-            // The folder takes no new file: rewrite the file itself, as Windows does.
-            TFileStream direct(fileName, TFileStream::Mode::Create);
-            direct.WriteText(text);
-            direct.Close();
-            return true;
+        {
+            TFileStream stream(temp, TFileStream::Mode::CreateNew);
+            stream.WriteText(text);
+            stream.Close();
         }
-        stream->WriteText(text);
-        stream->Close();
-        stream.reset();
         if (existed) {
             CopyFileAttributes(fileName, temp);
         }
         if (ReplaceFile(temp, fileName)) {
             return true;
         }
+    } catch (const EFCreateError&) {
+        return false;
     } catch (const Exception&) {
     }
-    if (!temp.empty()) {
-        stream.reset();
-        DeleteFile(temp);
-    }
+    DeleteFile(temp);
     return false;
 }
 

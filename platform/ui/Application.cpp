@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 TApplication& Application() {
     static TApplication Instance;
@@ -68,4 +70,26 @@ bool TLvApplication::notify(QObject* Receiver, QEvent* Event) {
     bool Result = false;
     Guarded([&] { Result = QApplication::notify(Receiver, Event); });
     return Result;
+}
+
+namespace {
+
+bool Named(const char* Variable) {
+    const char* Value = std::getenv(Variable);
+    return Value != nullptr && *Value != '\0';
+}
+
+} // namespace
+
+bool DisplayAvailable(int Argc, char** Argv) {
+    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY"))
+        return true;
+    for (int I = 1; I < Argc; ++I)
+        if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0)
+            return true;
+    return false;
+}
+
+bool RunsWithoutScreen() {
+    return QGuiApplication::platformName() == QStringLiteral("offscreen");
 }

@@ -62,6 +62,14 @@ template <class F> void Guarded(F&& Handler) {
     }
 }
 
+// True when Qt has a platform to start on: one was chosen (QT_QPA_PLATFORM, or the
+// argument -platform) or a display is named (DISPLAY, WAYLAND_DISPLAY). Asked before the
+// application object exists, since without either Qt would abort.
+bool DisplayAvailable(int Argc, char** Argv);
+// True when the running application has no screen (the offscreen platform): nobody can
+// answer a box or close a window.
+bool RunsWithoutScreen();
+
 // The program's Qt application: also catches what escapes an event anywhere else and
 // shows it in the error box, so the program goes on.
 class TLvApplication : public QApplication {

@@ -3,6 +3,8 @@
 #include "Application.h"
 #include "ColorSwatch.h"
 #include "Controls.h"
+#include "Exceptions.h"
+#include "FileStream.h"
 #include "Form.h"
 #include "HelpWindow.h"
 
@@ -77,6 +79,9 @@ public:
     void Error(const std::string& Title, const std::string& Text) override {
         RunBox(QMessageBox::Critical, Title, Text, false);
     }
+    void PngWarning(const std::string& Text) override {
+        RunBox(QMessageBox::Warning, "PNG Error", Text, false);
+    }
 
     bool OpenFile(TOpenDialog& Dialog) override {
         QFileDialog Box(ActiveOwner(), QStr(Dialog.Title), QStr(Dialog.InitialDir));
@@ -148,7 +153,16 @@ private:
             Layout->addWidget(Preview, 0, Layout->columnCount(), Layout->rowCount(), 1);
         QObject::connect(
             &Box, &QFileDialog::currentChanged, Preview, [Preview](const QString& Path) {
-                const QPixmap P(Path);
+                // Read through the platform's stream, which never opens a named pipe or a
+                // device: the dialog would wait for a writer that never comes.
+                QPixmap P;
+                try {
+                    TFileStream In(StdStr(Path), TFileStream::Mode::OpenRead);
+                    const std::string Bytes = In.ReadRest();
+                    P.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()),
+                                   static_cast<uint>(Bytes.size()));
+                } catch (const Exception&) {
+                }
                 Preview->setPixmap(P.isNull() ? QPixmap()
                                               : P.scaled(Preview->size(), Qt::KeepAspectRatio,
                                                          Qt::SmoothTransformation));
@@ -172,6 +186,45 @@ TUseDialogService::TUseDialogService(TDialogService& Service) : FPrevious(Curren
 TUseDialogService::~TUseDialogService() {
     Current = FPrevious;
 }
+
+void TScreenlessDialogs::Show(const std::string& Title, const std::string& Text) {
+    const std::string Lines = TextLines(Title + ": " + Text);
+    std::fwrite(Lines.data(), 1, Lines.size(), FOut);
+    std::fflush(FOut);
+}
+
+void TScreenlessDialogs::Warning(const std::string& Text) {
+    Show("Warning", Text);
+}
+
+bool TScreenlessDialogs::Confirm(const std::string& Text) {
+    Show("Confirm", Text);
+    return false;
+}
+
+void TScreenlessDialogs::Error(const std::string& Title, const std::string& Text) {
+    Show(Title, Text);
+}
+
+void TScreenlessDialogs::PngWarning(const std::string& Text) {
+    Show("PNG Error", Text);
+}
+
+bool TScreenlessDialogs::OpenFile(TOpenDialog&) {
+    return false;
+}
+
+std::optional<std::string> TScreenlessDialogs::BrowseForFolder(const std::string&) {
+    return std::nullopt;
+}
+
+bool TScreenlessDialogs::ChooseColor(TColorDialog&) {
+    return false;
+}
+
+void TScreenlessDialogs::Help(const THelpRequest&) {}
+
+void TScreenlessDialogs::ShellOpen(const std::string&, const std::string&) {}
 
 bool TOpenDialog::Execute() {
     return DialogService().OpenFile(*this);
@@ -216,4 +269,15 @@ std::string BoxText(const std::string& Text) {
         }
     }
     return Result;
+}
+
+std::string TextLines(const std::string& Text) {
+    std::string Lines = BoxText(Text);
+    if (!Lines.empty() && Lines.back() != '\n')
+        Lines += '\n';
+    return Lines;
+}
+
+void ShowPngWarning(const std::string& Message) {
+    DialogService().PngWarning(Message);
 }

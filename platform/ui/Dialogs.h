@@ -1,13 +1,14 @@
 // Every box and dialog the programs show, and their help and shell requests, go through
 // one replaceable service, so tests can answer them and record what was asked. The
 // default service shows Qt's boxes and dialogs, the help window (HelpWindow.h) and asks
-// the desktop to open files.
+// the desktop to open files; a program without a screen puts TScreenlessDialogs in place.
 //
 // Box texts use the class library's line breaks: a carriage return ("\r") starts a new
 // line.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,9 +50,11 @@ public:
     // "Confirm" box, question icon, buttons "&Yes" and "&No". True only for Yes; No, Esc
     // and the close box give false.
     virtual bool Confirm(const std::string& Text) = 0;
-    // An error box with its own title and the one button "OK" (the application's error
-    // box, the "PNG Error" box).
+    // An error box with its own title, error icon, the one button "OK" (the
+    // application's error box).
     virtual void Error(const std::string& Title, const std::string& Text) = 0;
+    // "PNG Error" box of a PNG decoder warning, warning icon, the one button "OK".
+    virtual void PngWarning(const std::string& Text) = 0;
     // Runs Dialog; on confirmation sets Dialog.FileName and Dialog.FilterIndex.
     virtual bool OpenFile(TOpenDialog& Dialog) = 0;
     // Folder browser limited to file-system folders, no folder preselected. The chosen
@@ -64,6 +67,28 @@ public:
     // taken in Directory, or in the current directory when Directory is ''. The result
     // is not reported.
     virtual void ShellOpen(const std::string& File, const std::string& Directory) = 0;
+};
+
+// The service of a program without a screen: no box is shown and nothing waits. Each box
+// writes its title and text to Out (standard error), as "Title: text" with each "\r" as a
+// line end, and is answered as by a person who presses nothing: OK, and No to a question.
+// The file, folder and colour dialogs are cancelled; help and shell requests do nothing.
+class TScreenlessDialogs : public TDialogService {
+public:
+    explicit TScreenlessDialogs(std::FILE* Out = stderr) : FOut(Out) {}
+    void Warning(const std::string& Text) override;
+    bool Confirm(const std::string& Text) override;
+    void Error(const std::string& Title, const std::string& Text) override;
+    void PngWarning(const std::string& Text) override;
+    bool OpenFile(TOpenDialog& Dialog) override;
+    std::optional<std::string> BrowseForFolder(const std::string& Title) override;
+    bool ChooseColor(TColorDialog& Dialog) override;
+    void Help(const THelpRequest& Request) override;
+    void ShellOpen(const std::string& File, const std::string& Directory) override;
+
+private:
+    void Show(const std::string& Title, const std::string& Text);
+    std::FILE* FOut;
 };
 
 // The service in use: the default one unless a TUseDialogService is alive.
@@ -87,3 +112,8 @@ std::vector<std::string> QtFilters(const std::string& Filter);
 
 // The default service's box text: "\r" (and "\r\n") become line breaks.
 std::string BoxText(const std::string& Text);
+// Text as lines for a terminal: BoxText, ending with a line break unless it is empty.
+std::string TextLines(const std::string& Text);
+
+// The PNG decoder's warning handler of both programs: the service's "PNG Error" box.
+void ShowPngWarning(const std::string& Message);

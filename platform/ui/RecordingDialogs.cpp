@@ -62,6 +62,14 @@ void TRecordingDialogs::Error(const std::string& Title, const std::string& Text)
     Record(Call);
 }
 
+void TRecordingDialogs::PngWarning(const std::string& Text) {
+    TDialogCall Call;
+    Call.Kind = TDialogCall::PngWarning;
+    Call.Title = "PNG Error";
+    Call.Text = Text;
+    Record(Call);
+}
+
 bool TRecordingDialogs::OpenFile(TOpenDialog& Dialog) {
     TDialogCall Call;
     Call.Kind = TDialogCall::OpenFile;

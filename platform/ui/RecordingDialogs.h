@@ -13,9 +13,20 @@
 #include "Dialogs.h"
 
 struct TDialogCall {
-    enum TKind { Warning, Confirm, Error, OpenFile, BrowseForFolder, ChooseColor, Help, ShellOpen };
+    enum TKind {
+        Warning,
+        Confirm,
+        Error,
+        PngWarning,
+        OpenFile,
+        BrowseForFolder,
+        ChooseColor,
+        Help,
+        ShellOpen
+    };
     TKind Kind;
-    std::string Title;      // Error: its title; OpenFile, BrowseForFolder: the dialog's title
+    std::string Title;      // Error: its title; PngWarning: "PNG Error"; OpenFile,
+                            // BrowseForFolder: the dialog's title
     std::string Text;       // box text; Help: topic; ShellOpen: the file
     TOpenDialog Open;       // OpenFile: the component as it was passed in
     std::int32_t Color = 0; // ChooseColor: the starting colour
@@ -44,6 +55,7 @@ public:
     void Warning(const std::string& Text) override;
     bool Confirm(const std::string& Text) override;
     void Error(const std::string& Title, const std::string& Text) override;
+    void PngWarning(const std::string& Text) override;
     bool OpenFile(TOpenDialog& Dialog) override;
     std::optional<std::string> BrowseForFolder(const std::string& Title) override;
     bool ChooseColor(TColorDialog& Dialog) override;

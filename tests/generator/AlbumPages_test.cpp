@@ -53,9 +53,20 @@ TEST_F(PageRoutines, ReplaceApostrophesGivesTheAcuteAccent) {
     EXPECT_EQ(ReplaceApostrophes(""), "");
 }
 
-TEST_F(PageRoutines, HtmlSafeNameEscapesOnlyAnglesAndQuote) {
-    EXPECT_EQ(HtmlSafeName("a<b>\"c\".jpg"), "a&lt;b&gt;&quot;c&quot;.jpg");
-    EXPECT_EQ(HtmlSafeName("x & y's \xC3\xA5.jpg"), "x & y's \xC3\xA5.jpg");
+TEST_F(PageRoutines, HtmlSafeNameEscapesMarkupAndBlanksControlBytes) {
+    struct Case {
+        std::string Name, Expected;
+    };
+    const Case Cases[] = {
+        {"a<b>\"c\".jpg", "a&lt;b&gt;&quot;c&quot;.jpg"},
+        // An entity already in a name is shown as the name has it, not as its character.
+        {"a&amp;b.jpg", "a&amp;amp;b.jpg"},
+        {"x & y's \xC3\xA5.jpg", "x &amp; y's \xC3\xA5.jpg"},
+        {"line\nbreak\r\t\x01\x1F.jpg", "line break    .jpg"},
+        {"\x7F\x80 ~.jpg", "\x7F\x80 ~.jpg"}, // only bytes below 0x20 are control bytes here
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(HtmlSafeName(C.Name), C.Expected) << C.Name;
 }
 
 TEST_F(PageRoutines, IndexPageNameNumbersWithAtLeastThreeDigits) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,24 @@ TEST_F(FileUtilsDisk, DeleteDirFilesKeepsFoldersAndTriesEveryFile) {
     EXPECT_FALSE(Exists(T / "sub/inner.jpg"));
 }
 
+TEST_F(FileUtilsDisk, DeleteDirFilesNeverReachesThroughALink) {
+    MakeDir(T / "elsewhere");
+    WriteFile(T / "elsewhere/keep.jpg", "k");
+    WriteFile(T / "target.jpg", "t");
+    ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (T / "thumbs").c_str()), 0);
+    for (const std::string& Dir : {T / "thumbs", T / "thumbs/"})
+        EXPECT_FALSE(DeleteDirFiles(Dir)) << Dir;
+    EXPECT_EQ(ReadFile(T / "elsewhere/keep.jpg"), "k");
+
+    // Links inside the folder go themselves; what they lead to stays.
+    MakeDir(T / "real");
+    ASSERT_EQ(::symlink((T / "target.jpg").c_str(), (T / "real/link.jpg").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (T / "real/dangling.jpg").c_str()), 0);
+    DeleteDirFiles(T / "real/");
+    EXPECT_TRUE(std::filesystem::is_empty(T / "real"));
+    EXPECT_EQ(ReadFile(T / "target.jpg"), "t");
+}
+
 TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
     const std::int32_t Packed = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11) | (34 << 5) | 28;
     for (std::size_t Size : {0u, 1u, 8191u, 8192u, 8193u, 3u * 8192u, 20000u}) {
@@ -324,6 +343,14 @@ TEST_F(PrefixedFiles, AnEmptyBaseNameMatchesNothing) {
     }
     EXPECT_TRUE(Exists(Pics + "a.html"));
     EXPECT_TRUE(Exists(Pics + ".html"));
+}
+
+TEST_F(PrefixedFiles, ALinkAmongTheEarlierPagesGoesAndItsTargetStays) {
+    WriteFile(Other + "index002.html", "not this album's");
+    ASSERT_EQ(::symlink((Other + "index002.html").c_str(), (Pics + "index002.html").c_str()), 0);
+    EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Pics + "index002.html"));
+    EXPECT_EQ(ReadFile(Other + "index002.html"), "not this album's");
 }
 
 TEST_F(PrefixedFiles, AFailedDeleteGivesFalseAndTheOthersGo) {

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "Exceptions.h"
 #include "FileSystem.h"
+#include "HelpFile.h"
+#include "IniFile.h"
 #include "TestFiles.h"
 
 namespace {
@@ -90,6 +99,38 @@ TEST(FileStream, AFullDiskRaisesStreamWriteError) {
     } catch (const EWriteError& e) {
         EXPECT_EQ(e.Message(), "Stream write error");
     }
+}
+
+// A file that is no regular file is never read: a named pipe would wait for a writer for
+// ever, /dev/zero would never end. Every reader of the platform refuses them at once; an
+// alarm ends the test program if one waits after all.
+TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink((dir / "pipe").c_str(), (dir / "link-to-pipe").c_str()), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = dir / "socket";
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    alarm(20);
+    for (const std::string& name : {dir / "pipe", dir / "link-to-pipe", sockPath,
+                                    std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MessageOf<EFOpenError>(name, TFileStream::Mode::OpenRead),
+                  "Cannot open file " + name);
+        EXPECT_EQ(TIniFile(name).ReadString("Settings", "A", "default"), "default");
+        EXPECT_FALSE(CHelpFile::Load(name).has_value());
+    }
+    alarm(0);
+    close(sock);
+    // A link to a regular file reads as the file.
+    WriteTestFile(dir / "plain", "text");
+    ASSERT_EQ(symlink((dir / "plain").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(TFileStream(dir / "link", TFileStream::Mode::OpenRead).ReadRest(), "text");
 }
 
 } // namespace

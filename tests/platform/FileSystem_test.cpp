@@ -133,6 +133,34 @@ TEST(DeleteAndRename, FollowWindowsRules) {
     EXPECT_EQ(FileGetAttr(dir / "b"), -1);
 }
 
+TEST(DeleteAndRename, DeletingALinkDeletesTheLinkOnly) {
+    TempDir dir;
+    WriteTestFile(dir / "target", "T");
+    ASSERT_TRUE(FileSetAttr(dir / "target", faReadOnly));
+    ASSERT_TRUE(CreateDir(dir / "folder"));
+    ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "to-file").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "folder").c_str(), (dir / "to-folder").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
+    // A link has no read-only state of its own; the target's does not protect the link.
+    for (const char* name : {"to-file", "to-folder", "dangling"}) {
+        EXPECT_TRUE(DeleteFile(dir / name)) << name;
+        EXPECT_EQ(FileGetAttr(dir / name), -1) << name;
+    }
+    EXPECT_EQ(ReadTestFile(dir / "target"), "T");
+    EXPECT_TRUE(DirectoryExists(dir / "folder"));
+}
+
+TEST(DeleteAndRename, IsSymbolicLinkLooksAtTheEntryItself) {
+    TempDir dir;
+    ASSERT_TRUE(CreateDir(dir / "folder"));
+    ASSERT_EQ(symlink((dir / "folder").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_TRUE(IsSymbolicLink(dir / "link"));
+    EXPECT_TRUE(IsSymbolicLink(dir / "link/")) << "a final slash names the link too";
+    EXPECT_FALSE(IsSymbolicLink(dir / "folder"));
+    EXPECT_FALSE(IsSymbolicLink(dir / "missing"));
+    EXPECT_FALSE(IsSymbolicLink(""));
+}
+
 TEST(FileDates, SetAndReadBackThePackedTime) {
     TempDir dir;
     WriteTestFile(dir / "f", "");

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <functional>
 
 #include "Exceptions.h"
 #include "FileSearch.h"
@@ -205,6 +210,51 @@ TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
     }
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\n");
     EXPECT_EQ(FindFiles(dir / "*").size(), 1u) << "no temporary file left";
+}
+
+// Runs Step in a child process that may write the file Path but create nothing in its
+// folder (for root, who ignores a folder's permissions, the child runs as nobody); the
+// child's exit status.
+int WithFolderClosedToNewFiles(const std::string& folder, const std::string& path,
+                               const std::function<int()>& step) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        if (chown(path.c_str(), 65534, 65534) != 0 || chmod(folder.c_str(), 0755) != 0) {
+            return -1;
+        }
+    } else if (chmod(folder.c_str(), 0555) != 0) {
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        _exit(step());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(folder.c_str(), 0755);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
+    // Where no new file can be made beside the old one (a full disk, a closed folder) the
+    // save fails and the old file stays as it was, instead of being cut off mid-write.
+    const std::string before = "[Settings]\r\nAlbumName=keep me whole\r\nB=2\r\n";
+    WriteTestFile(path(), before);
+    const std::string name = path();
+    const int status = WithFolderClosedToNewFiles(dir.Path(), name, [&name] {
+        try {
+            TIniFile(name).WriteString("Settings", "AlbumName", "a new and longer value");
+            return 1;
+        } catch (const EWriteError& e) {
+            return e.Message() == "Unable to write to " + name ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: no error raised; 2: another message";
+    EXPECT_EQ(ReadTestFile(path()), before);
+    EXPECT_EQ(FindFiles(dir / "*").size(), 1u);
 }
 
 } // namespace

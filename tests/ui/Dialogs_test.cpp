@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void warningBox();
     void confirmBox_data();
     void confirmBox();
+    void pngErrorBoxIsAWarning();
+    void screenlessServiceWritesAndAnswersNo();
     void serviceOverridesNest();
     void recordingAnswersInOrderThenCancels();
     void helpRequestsCarryHelpFile();
@@ -118,6 +122,55 @@ void DialogsTest::confirmBox() {
         },
         press);
     QCOMPARE(DialogService().Confirm("Overwrite ?"), yes);
+}
+
+void DialogsTest::pngErrorBoxIsAWarning() {
+    OnNextBox(
+        [](QMessageBox& Box) {
+            QCOMPARE(Box.windowTitle(), QString("PNG Error"));
+            QCOMPARE(Box.text(), QString("iCCP: known incorrect sRGB profile"));
+            QCOMPARE(Box.icon(), QMessageBox::Warning);
+            QCOMPARE(ButtonTexts(Box), QStringList{"OK"});
+        },
+        "OK");
+    ShowPngWarning("iCCP: known incorrect sRGB profile");
+    // The application's error box keeps its error icon.
+    OnNextBox([](QMessageBox& Box) { QCOMPARE(Box.icon(), QMessageBox::Critical); }, "OK");
+    DialogService().Error("Lumivar", "Unknown error");
+}
+
+void DialogsTest::screenlessServiceWritesAndAnswersNo() {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> Out(std::tmpfile(), &std::fclose);
+    QVERIFY(Out);
+    TScreenlessDialogs Screenless(Out.get());
+    TUseDialogService Use(Screenless);
+    DialogService().Warning("First line !\rSecond line.\r\rNote.");
+    QVERIFY(!DialogService().Confirm("Overwrite ?\r\n"));
+    DialogService().Error("Lumivar", "Cannot create file /pics/lvdata/a.jpg");
+    ShowPngWarning("iCCP: known incorrect sRGB profile");
+    TOpenDialog Open;
+    Open.FileName = "before";
+    QVERIFY(!Open.Execute());
+    QCOMPARE(Open.FileName, std::string("before"));
+    TColorDialog Color;
+    Color.Color = 255;
+    QVERIFY(!Color.Execute());
+    QCOMPARE(Color.Color, 255);
+    QCOMPARE(DialogService().BrowseForFolder("Select"), std::optional<std::string>());
+    Application().HelpJump("STEP_1");
+    DialogService().ShellOpen("index.html", "");
+    // Nothing was shown that anyone would have to close.
+    for (const QWidget* W : QApplication::topLevelWidgets())
+        QVERIFY(!W->isVisible());
+
+    std::rewind(Out.get());
+    std::string Written;
+    for (int C = std::fgetc(Out.get()); C != EOF; C = std::fgetc(Out.get()))
+        Written += static_cast<char>(C);
+    QCOMPARE(Written, std::string("Warning: First line !\nSecond line.\n\nNote.\n"
+                                  "Confirm: Overwrite ?\n"
+                                  "Lumivar: Cannot create file /pics/lvdata/a.jpg\n"
+                                  "PNG Error: iCCP: known incorrect sRGB profile\n"));
 }
 
 void DialogsTest::serviceOverridesNest() {
