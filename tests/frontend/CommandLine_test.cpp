@@ -5,7 +5,30 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
 namespace {
+
+// What Step writes on standard error (file descriptor 2).
+std::string StandardErrorOf(const std::function<void()>& Step) {
+    std::fflush(stderr);
+    std::FILE* Capture = std::tmpfile();
+    const int Saved = dup(2);
+    dup2(fileno(Capture), 2);
+    Step();
+    std::fflush(stderr);
+    dup2(Saved, 2);
+    close(Saved);
+    std::rewind(Capture);
+    std::string Text;
+    for (int C = std::fgetc(Capture); C != EOF; C = std::fgetc(Capture))
+        Text += static_cast<char>(C);
+    std::fclose(Capture);
+    return Text;
+}
 
 struct TCommandLineFixture : TMainDlgFixture {
     std::string Pics;
@@ -48,6 +71,7 @@ void CommandLineTest::runsWithoutBrowserOrSaveAndCloses() {
     QCOMPARE(D.chkBoxLaunchDefaultBrowser->State(), cbUnchecked);
     QCOMPARE(D.chkboxSaveSettings->State(), cbUnchecked);
     QCOMPARE(D.chkBoxExitAfterGenerating->State(), cbChecked);
+    QVERIFY(D.FLastRunComplete); // exit status 0
 }
 
 void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
@@ -60,16 +84,19 @@ void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
     QVERIFY(D.isVisible());
     QCOMPARE(D.editAlbumDirectory->Text(), F.Pics);
     QVERIFY(F.Sandbox.Exists("pics/album.html"));
-    // Used interactively from then on; a failed run (no pictures) shows no log box and
-    // ends the program, as a command-line run.
+    QVERIFY(!D.FLastRunComplete); // closed now, the program would end with 1
+    // Used interactively from then on; a failed run (no pictures) shows no log box, puts
+    // the log on standard error and ends the program, as a command-line run.
     F.Dialogs.Calls.clear();
     F.Dialogs.ConfirmAnswers = {true};
     D.btnNext->click();
     D.btnNext->click();
-    D.btnFinish->click();
+    const std::string Err = StandardErrorOf([&] { D.btnFinish->click(); });
+    QCOMPARE(Err, std::string("Selected directory does not contain supported image files !\n"));
     QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Confirm});
     QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
     QVERIFY(!D.isVisible());
+    QVERIFY(!D.FLastRunComplete);
 }
 
 void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
@@ -90,6 +117,7 @@ void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
     QCOMPARE(F.Sandbox.IniValue("AlbumDirectory"), QString::fromStdString(F.Pics));
     QVERIFY(D.isVisible());
     QVERIFY(!D.btnBegin->isHidden());
+    QVERIFY(D.FLastRunComplete); // a later complete run makes the exit status 0
 }
 
 void CommandLineTest::firstPaintStartsTheRun() {
