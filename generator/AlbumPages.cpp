@@ -26,6 +26,11 @@ std::int32_t StrToInt(const std::string& S) {
     return Value;
 }
 
+// The line right after "<head>" on every page: without it a browser guesses a legacy code
+// page for the UTF-8 text when the server names no character set.
+const char* const CharsetLine =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+
 std::string Num(std::int64_t N) {
     return std::to_string(N);
 }
@@ -193,7 +198,8 @@ void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
         BgName.empty() ? "" : " background=\"" + PathToUrl(BgName) + "\"";
     const std::string Description = GetItemDescription(Item);
 
-    TLines Lines = {"<html>", "<head>", "<meta name=\"DESCRIPTION\" content=\"" + SafeName + "\">",
+    TLines Lines = {"<html>", "<head>", CharsetLine,
+                    "<meta name=\"DESCRIPTION\" content=\"" + SafeName + "\">",
                     "<meta name=\"GENERATOR\" content=\"Lumivar 2.0\">"};
     if (S.SlideShow)
         Lines.push_back("<meta http-equiv=\"REFRESH\" content=" + Num(S.SlideShowDelay) +
@@ -238,7 +244,7 @@ void WriteIndexHeader(TLines& Lines, std::int32_t First) {
     const std::string PrevPage = GetPrevIndexName(First);
     const std::string NextPage = GetNextIndexName(First);
     const std::string ThumbDir = RelativeThumbDir(S.AlbumDirectory);
-    Lines.insert(Lines.end(), {"<html>", "<head>",
+    Lines.insert(Lines.end(), {"<html>", "<head>", CharsetLine,
                                "<meta name=\"DESCRIPTION\" content=\"" + S.AlbumHeader + "\">",
                                "<meta name=\"GENERATOR\" content=\"Lumivar 2.0\">"});
     if (!S.AlbumName.empty())
@@ -319,8 +325,9 @@ void MakeItemThumbnail(std::int32_t I) {
 
 void WriteThumbRow(TLines& Lines, std::int32_t First, std::int32_t Last, std::int32_t RowNumber) {
     const TAlbumSettings& S = AlbumSettings;
-    Lines.push_back("<tr>");
-    Lines.push_back("<a name=\"row" + Num(RowNumber) + "\">");
+    // The row itself is the anchor: an element between <tr> and its cells would be moved
+    // out of the table by the parser, and the link would land above it.
+    Lines.push_back("<tr id=\"row" + Num(RowNumber) + "\">");
     for (std::int32_t I = First; I <= Last; ++I) {
         StepProgress();
         if (Cancelled)
@@ -331,7 +338,6 @@ void WriteThumbRow(TLines& Lines, std::int32_t First, std::int32_t Last, std::in
         if (S.GenerateHTMLImages)
             WriteImagePage(I, RowNumber);
     }
-    Lines.push_back("</a>");
     Lines.push_back("</tr>");
     if (S.ShowFileName || S.ShowFileTime || S.ShowFileSize) {
         Lines.push_back("<tr>");

@@ -348,6 +348,7 @@ TEST_F(GenerateRun, CancelBeforeTheSecondPictureOfARowEndsThePageAfterThatRow) {
     EXPECT_EQ(ReadFile(Pics + "index001.html"), gentest::Join({
         "<html>",
         "<head>",
+        R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)",
         R"(<meta name="DESCRIPTION" content="New Album">)",
         R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
         "<title>",
@@ -377,10 +378,8 @@ TEST_F(GenerateRun, CancelBeforeTheSecondPictureOfARowEndsThePageAfterThatRow) {
         "<td><br></td>",
         "<td><br></td>",
         "</tr>",
-        "<tr>",
-        R"(<a name="row1">)",
+        R"(<tr id="row1">)",
         R"(<td align="center" valign="center" width="100" height="100"><a href="p01.jpg" OnMouseOver="this.className='over'; window.status='p01.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;"><img src="lvdata/p01.jpg" border="0" alt="p01.jpg"></a></td>)",
-        "</a>",
         "</tr>",
         "<tr>",
         R"(<td align="center" valign="top"><font size="2"><a href ="p01.jpg" OnMouseOver="this.className='over'; window.status='p01.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;">p01.jpg</a><br>01.02.2001<br>1 kB<br></font><p><br></p></td>)",
@@ -507,7 +506,7 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
                 const std::string Target = Folder + Decode(Url.substr(0, Hash));
                 EXPECT_TRUE(fs::is_regular_file(Target)) << F << ": " << Url;
                 if (Hash != std::string::npos && fs::is_regular_file(Target)) {
-                    EXPECT_NE(ReadFile(Target).find("<a name=\"" + Url.substr(Hash + 1) + "\">"),
+                    EXPECT_NE(ReadFile(Target).find("<tr id=\"" + Url.substr(Hash + 1) + "\">"),
                               std::string::npos)
                         << F << ": " << Url;
                 }

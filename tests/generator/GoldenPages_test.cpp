@@ -13,6 +13,10 @@ using gentest::GenerateTest;
 using gentest::Join;
 using gentest::WriteFile;
 
+// The first line of every page's head.
+const std::string Charset =
+    R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)";
+
 // The fixed part of every mouse-over link after its status text.
 const std::string Tail =
     R"('; return true;" OnMouseOut="this.className='off'; window.status=''; return true;">)";
@@ -68,6 +72,7 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
               Join({
                   "<html>",
                   "<head>",
+                  Charset,
                   R"(<meta name="DESCRIPTION" content="Summer 2001">)",
                   R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                   "<title>",
@@ -91,12 +96,10 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
                   "<td><br></td>",
                   "<td><br></td>",
                   "</tr>",
-                  "<tr>",
-                  R"(<a name="row1">)",
+                  R"(<tr id="row1">)",
                   Cell + R"(<a href="lvdata/a%20b.html" OnMouseOver="this.className='over'; window.status='a b.jpg)" + Tail + R"(<img src="lvdata/a%20b.jpg" border="0" alt="a b.jpg"></a></td>)",
                   Cell + R"(<a href="lvdata/c%27est.html" OnMouseOver="this.className='over'; window.status='c´est.png)" + Tail + R"(<img src="lvdata/c%27est.jpg" border="0" alt="c'est.png"></a></td>)",
                   Cell + R"(<a href="lvdata/z.html" OnMouseOver="this.className='over'; window.status='z.bmp)" + Tail + R"(<img src="lvdata/z.jpg" border="0" alt="z.bmp"></a></td>)",
-                  "</a>",
                   "</tr>",
                   "<tr>",
                   Caption + R"(<a href ="lvdata/a%20b.html" OnMouseOver="this.className='over'; window.status='a b.jpg)" + Tail + R"(a b.jpg</a><br>01.02.2001<br>2 kB<br></font><p><br></p></td>)",
@@ -142,6 +145,7 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
         std::vector<std::string> Lines = {
             "<html>",
             "<head>",
+            Charset,
             R"(<meta name="DESCRIPTION" content=")" + C.Name + R"(">)",
             R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
             R"(<meta http-equiv="REFRESH" content=5;url=")" + C.Refresh + R"(">)",
@@ -211,6 +215,7 @@ TEST_F(GoldenPages, ThreeIndexPagesWithoutPicturePages) {
         std::vector<std::string> Lines = {
             "<html>",
             "<head>",
+            Charset,
             R"(<meta name="DESCRIPTION" content="">)",
             R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
             "</head>",
@@ -234,8 +239,7 @@ TEST_F(GoldenPages, ThreeIndexPagesWithoutPicturePages) {
             "<td><br></td>",
             "<td><br></td>",
             "</tr>",
-            "<tr>",
-            R"(<a name="row1">)",
+            R"(<tr id="row1">)",
         };
         const int First = P * 6 + 1;
         const int Last = P == 2 ? 13 : First + 5;
@@ -246,7 +250,7 @@ TEST_F(GoldenPages, ThreeIndexPagesWithoutPicturePages) {
                 R"(" OnMouseOver="this.className='over'; window.status=')" + Name + Tail +
                 R"(<img src="lvdata/)" + Name + R"(" border="0" alt=")" + Name + R"("></a></td>)");
         }
-        Lines.insert(Lines.end(), {"</a>", "</tr>", "<tr>"});
+        Lines.insert(Lines.end(), {"</tr>", "<tr>"});
         for (int I = First; I <= Last; ++I)
             Lines.push_back(
                 R"(<td align="center" valign="top"><font size="2">01.02.2001<br></font><p><br></p></td>)");
@@ -283,6 +287,7 @@ TEST_F(GoldenPages, SinglePictureAlbumWithSafeNameAndBorder) {
               Join({
                   "<html>",
                   "<head>",
+                  Charset,
                   R"(<meta name="DESCRIPTION" content="New Album">)",
                   R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                   "<title>",
@@ -302,10 +307,8 @@ TEST_F(GoldenPages, SinglePictureAlbumWithSafeNameAndBorder) {
                   "<tr>",
                   "<td><br></td>",
                   "</tr>",
-                  "<tr>",
-                  R"(<a name="row1">)",
+                  R"(<tr id="row1">)",
                   R"(<td align="center" valign="center" width="104" height="104"><a href="album/)" + Url + R"(.html" OnMouseOver="this.className='over'; window.status=')" + Safe + Tail + R"(<img src="album/)" + Url + R"(.jpg" border="2" alt=")" + Safe + R"("></a></td>)",
-                  "</a>",
                   "</tr>",
                   "</table>",
                   "</center>",
@@ -319,6 +322,7 @@ TEST_F(GoldenPages, SinglePictureAlbumWithSafeNameAndBorder) {
               Join({
                   "<html>",
                   "<head>",
+                  Charset,
                   R"(<meta name="DESCRIPTION" content=")" + Safe + R"(">)",
                   R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                   R"(<meta http-equiv="REFRESH" content=0;url=")" + Url + R"(.html">)",
@@ -389,6 +393,7 @@ TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
               Join({
                   "<html>",
                   "<head>",
+                  Charset,
                   R"(<meta name="DESCRIPTION" content="H">)",
                   R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                   "<title>",
@@ -417,21 +422,17 @@ TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
                   "<td><br></td>",
                   "<td><br></td>",
                   "</tr>",
-                  "<tr>",
-                  R"(<a name="row1">)",
+                  R"(<tr id="row1">)",
                   Cell("a"),
                   Cell("b"),
-                  "</a>",
                   "</tr>",
                   "<tr>",
                   Caption("a"),
                   Caption("b"),
                   "</tr>",
-                  "<tr>",
-                  R"(<a name="row2">)",
+                  R"(<tr id="row2">)",
                   Cell("c"),
                   Cell("d"),
-                  "</a>",
                   "</tr>",
                   "<tr>",
                   Caption("c"),
@@ -462,6 +463,7 @@ TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
                   Join({
                       "<html>",
                       "<head>",
+                      Charset,
                       R"(<meta name="DESCRIPTION" content=")" + C.X + R"(.jpg">)",
                       R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                       "<title>",
@@ -526,6 +528,7 @@ TEST_F(GoldenPages, CaptionNamesInThePage) {
             Join({
                 "<html>",
                 "<head>",
+                Charset,
                 R"(<meta name="DESCRIPTION" content="">)",
                 R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
                 "</head>",
@@ -536,10 +539,8 @@ TEST_F(GoldenPages, CaptionNamesInThePage) {
                 "<tr>",
                 "<td><br></td>",
                 "</tr>",
-                "<tr>",
-                R"(<a name="row1">)",
+                R"(<tr id="row1">)",
                 R"(<td align="center" valign="center" width="100" height="100"><a href=")" + C.File + R"(" OnMouseOver="this.className='over'; window.status=')" + C.File + Tail + R"(<img src="lvdata/)" + C.File + R"(" border="0" alt=")" + C.File + R"("></a></td>)",
-                "</a>",
                 "</tr>",
                 "<tr>",
                 R"(<td align="center" valign="top"><font size="2"><a href =")" + C.File + R"(" OnMouseOver="this.className='over'; window.status=')" + C.File + Tail + C.Visible + R"(</a><br></font><p><br></p></td>)",
