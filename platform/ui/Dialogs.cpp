@@ -3,11 +3,11 @@
 #include "Application.h"
 #include "ColorSwatch.h"
 #include "Controls.h"
+#include "DesktopOpener.h"
 #include "Form.h"
 #include "HelpWindow.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -129,12 +128,12 @@ public:
             ShowHelpTopic(Request.HelpFile, Request.Topic);
     }
 
-    void ShellOpen(const std::string& File, const std::string& Directory) override {
+    bool ShellOpen(const std::string& File, const std::string& Directory) override {
         QString Path = QStr(File);
         if (QDir::isRelativePath(Path))
             Path = QDir(Directory.empty() ? QDir::currentPath() : QStr(Directory))
                        .absoluteFilePath(Path);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+        return OpenWithDesktop(StdStr(Path));
     }
 
 private:

@@ -61,9 +61,9 @@ public:
     virtual bool ChooseColor(TColorDialog& Dialog) = 0;
     virtual void Help(const THelpRequest& Request) = 0;
     // The shell's "open" of File (the desktop's default program); a relative File is
-    // taken in Directory, or in the current directory when Directory is ''. The result
-    // is not reported.
-    virtual void ShellOpen(const std::string& File, const std::string& Directory) = 0;
+    // taken in Directory, or in the current directory when Directory is ''. False when
+    // the desktop reports that it could not open the file (DesktopOpener.h).
+    virtual bool ShellOpen(const std::string& File, const std::string& Directory) = 0;
 };
 
 // The service in use: the default one unless a TUseDialogService is alive.
