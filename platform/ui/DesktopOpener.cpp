@@ -1,36 +1,52 @@
 #include "DesktopOpener.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// The opener runs detached, so that it and the program it starts outlive us (the program
+// may close right after the request); a small shell notes its exit status for us, unless
+// we have stopped waiting and removed the folder.
+constexpr const char* kReportingOpener =
+    "\"$1\" \"$2\"; status=$?; [ -d \"${3%/*}\" ] && echo $status > \"$3\"";
+
+} // namespace
 
 bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
     const QString File = QString::fromStdString(Path);
     const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (Opener.isEmpty())
+    QTemporaryDir Report;
+    if (Opener.isEmpty() || !Report.isValid())
         return QDesktopServices::openUrl(QUrl::fromLocalFile(File));
 
-    // Owned by the application: an opener that outlasts the wait is left to finish.
-    auto* Process = new QProcess(QCoreApplication::instance());
-    Process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop Loop;
-    QObject::connect(Process, &QProcess::finished, &Loop, &QEventLoop::quit);
-    QObject::connect(Process, &QProcess::errorOccurred, &Loop, &QEventLoop::quit);
-    QTimer::singleShot(ReportWaitMs, &Loop, &QEventLoop::quit);
-    Process->start(Opener, {File});
-    if (Process->state() != QProcess::NotRunning)
-        Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const QString StatusFile = Report.filePath(QStringLiteral("status"));
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), QString::fromUtf8(kReportingOpener),
+                                  QStringLiteral("sh"), Opener, File, StatusFile}))
+        return false;
 
-    if (Process->state() != QProcess::NotRunning) {
-        QObject::connect(Process, &QProcess::finished, Process, &QObject::deleteLater);
-        return true;
+    QElapsedTimer Waited;
+    Waited.start();
+    QFile Status(StatusFile);
+    while (Waited.elapsed() < ReportWaitMs) {
+        if (Status.open(QIODevice::ReadOnly)) {
+            const QByteArray Text = Status.readAll().trimmed();
+            Status.close();
+            if (!Text.isEmpty())
+                return Text == "0";
+        }
+        QEventLoop Pause;
+        QTimer::singleShot(20, &Pause, &QEventLoop::quit);
+        Pause.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    const bool Opened = Process->error() == QProcess::UnknownError &&
-                        Process->exitStatus() == QProcess::NormalExit && Process->exitCode() == 0;
-    delete Process;
-    return Opened;
+    return true; // still busy: the desktop is showing the file
 }

@@ -10,4 +10,4 @@
 // failed to start); an opener still busy after that time counts as having opened it (some
 // desktops run the browser until it is closed). The window is repainted meanwhile, but
 // takes no input.
-bool OpenWithDesktop(const std::string& Path, int ReportWaitMs = 3000);
+bool OpenWithDesktop(const std::string& Path, int ReportWaitMs = 6000);

@@ -10,16 +10,16 @@
 
 namespace {
 
-// A folder with a stand-in "xdg-open" that notes its argument and exits with Status, put
-// first on PATH for the object's lifetime.
+// A folder with a stand-in "xdg-open" that notes its argument, takes Seconds and exits
+// with Status, put first on PATH for the object's lifetime.
 class TFakeOpener {
 public:
-    explicit TFakeOpener(int Status) : FPath(qgetenv("PATH")) {
+    explicit TFakeOpener(int Status, int Seconds = 0) : FPath(qgetenv("PATH")) {
         QFile Script(FDir.filePath("xdg-open"));
         if (!Script.open(QIODevice::WriteOnly))
             return;
-        Script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
-                         .arg(Asked(), QString::number(Status))
+        Script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep %3\nexit %2\n")
+                         .arg(Asked(), QString::number(Status), QString::number(Seconds))
                          .toUtf8());
         Script.close();
         Script.setPermissions(Script.permissions() | QFileDevice::ExeOwner);
@@ -49,33 +49,37 @@ private slots:
 
 void DesktopOpenerTest::resultIsWhatTheOpenerReports_data() {
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("seconds");
     QTest::addColumn<bool>("opened");
     // xdg-open: 0 done, 3 no program for the file, 4 the program failed to start.
-    QTest::newRow("opened") << 0 << true;
-    QTest::newRow("no handler") << 3 << false;
-    QTest::newRow("browser refused to start") << 4 << false;
+    QTest::newRow("opened") << 0 << 0 << true;
+    QTest::newRow("no handler") << 3 << 0 << false;
+    QTest::newRow("browser refused to start") << 4 << 0 << false;
+    // Still running the browser when the wait is over: taken as shown.
+    QTest::newRow("opener busy past the wait") << 3 << 2 << true;
 }
 
 void DesktopOpenerTest::resultIsWhatTheOpenerReports() {
     QFETCH(int, status);
+    QFETCH(int, seconds);
     QFETCH(bool, opened);
-    TFakeOpener Opener(status);
+    TFakeOpener Opener(status, seconds);
     QTemporaryDir Pics;
     const QString Page = Pics.filePath("album å.html");
-    QCOMPARE(OpenWithDesktop(Page.toStdString()), opened);
-    QCOMPARE(Opener.AskedFor(), Page);
+    QCOMPARE(OpenWithDesktop(Page.toStdString(), seconds > 0 ? 500 : 2000), opened);
+    QTRY_COMPARE(Opener.AskedFor(), Page);
 }
 
 void DesktopOpenerTest::relativeFileIsTakenInItsDirectory() {
     TFakeOpener Opener(3);
     QTemporaryDir Pics;
     QVERIFY(!DialogService().ShellOpen("album.html", Pics.path().toStdString()));
-    QCOMPARE(Opener.AskedFor(), Pics.filePath("album.html"));
+    QTRY_COMPARE(Opener.AskedFor(), Pics.filePath("album.html"));
     const QString Previous = QDir::currentPath();
     QDir::setCurrent(Pics.path());
     DialogService().ShellOpen("index.html", "");
     QDir::setCurrent(Previous);
-    QCOMPARE(Opener.AskedFor(), QDir(Pics.path()).canonicalPath() + "/index.html");
+    QTRY_COMPARE(Opener.AskedFor(), QDir(Pics.path()).canonicalPath() + "/index.html");
 }
 
 QTEST_MAIN(DesktopOpenerTest)
