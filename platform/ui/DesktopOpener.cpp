@@ -1,11 +1,14 @@
 #include "DesktopOpener.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,6 +37,9 @@ bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
                                   QStringLiteral("sh"), Opener, File, StatusFile}))
         return false;
 
+    // The pointer shows that the program waits for the desktop.
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    const auto Restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QElapsedTimer Waited;
     Waited.start();
     QFile Status(StatusFile);

@@ -3,6 +3,7 @@
 #include "HelpFile.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -140,12 +141,14 @@ void THelpWindow::ShowProblem(const QString& text) {
 }
 
 void THelpWindow::Present() {
-    if (!isVisible()) {
+    const bool opening = !isVisible();
+    QPoint place;
+    if (opening) {
         // Centred over the window that asked, kept on its screen.
         QWidget* asker = QApplication::activeWindow();
         if (asker == this)
             asker = nullptr;
-        QScreen* on = asker ? asker->screen() : screen();
+        QScreen* on = asker ? asker->screen() : QGuiApplication::primaryScreen();
         const QRect area = on ? on->availableGeometry() : QRect();
         QRect frame = frameGeometry();
         frame.moveCenter(asker ? asker->frameGeometry().center() : area.center());
@@ -155,9 +158,13 @@ void THelpWindow::Present() {
             frame.moveLeft(std::max(frame.left(), area.left()));
             frame.moveTop(std::max(frame.top(), area.top()));
         }
-        move(frame.topLeft());
+        place = frame.topLeft();
+        move(place);
     }
     show();
+    // Once more when shown: a window manager may have placed the new window itself.
+    if (opening && pos() != place)
+        move(place);
     raise();
     activateWindow();
 }
