@@ -49,6 +49,9 @@ constexpr const char* kBadDirectoryText =
     "Note: Catalog file is saved in this same directory.";
 constexpr const char* kMissingBgImageText = "Selected image for background image does not exist !\r"
                                             "Please select correct source image before continue.";
+const std::string kBrowserFailedText =
+    "The catalog was made, but the default Web browser could not be launched to show it.\r"
+    "Open this page yourself:\r";
 constexpr const char* kMissingBgSoundText = "Selected file for background sound does not exist !\r"
                                             "Please select correct source file before continue.";
 
@@ -217,11 +220,15 @@ void TMainDlg::editAlbumFileNameExit() {
 }
 
 bool TMainDlg::eventFilter(QObject* Watched, QEvent* Event) {
-    // Leaving the edit for another control of the program; a window switch or a popup
-    // is no exit.
+    // Only the user leaves the edit: by Tab, Shift+Tab or a click on another control.
+    // Hiding its page (a page step, the command-line walk) also moves the focus on as if
+    // by Tab, but the edit is no longer visible then; a window switch, a popup and an
+    // accelerator that moves the focus are no exit either.
     if (Watched == editAlbumFileName && Event->type() == QEvent::FocusOut) {
         const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
-        if (Reason != Qt::ActiveWindowFocusReason && Reason != Qt::PopupFocusReason)
+        if ((Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ||
+             Reason == Qt::MouseFocusReason) &&
+            editAlbumFileName->isVisible())
             Guarded([this] { editAlbumFileNameExit(); });
     }
     return TForm::eventFilter(Watched, Event);
@@ -484,6 +491,17 @@ void TMainDlg::btnCancelClick() {
     Cancelled = true;
 }
 
+void TMainDlg::OpenFirstPage() {
+    const std::string Directory = FolderPart(editAlbumFileName->Text());
+    if (DialogService().ShellOpen(FirstPageName, Directory))
+        return;
+    // The user must learn where the album is when no browser shows it (the program may
+    // close right after this).
+    const bool Absolute = !FirstPageName.empty() && FirstPageName[0] == '/';
+    DialogService().Warning(kBrowserFailedText +
+                            ExpandFileName(Absolute ? FirstPageName : Directory + FirstPageName));
+}
+
 void TMainDlg::GenerateAlbum() {
     Application().SetCursor(crAppStart);
     DisableNavButtons();
@@ -522,7 +540,7 @@ void TMainDlg::GenerateAlbum() {
                 Close();
         } else {
             if (chkBoxLaunchDefaultBrowser->Checked())
-                DialogService().ShellOpen(FirstPageName, FolderPart(editAlbumFileName->Text()));
+                OpenFirstPage();
             if (chkboxSaveSettings->Checked())
                 SaveDefaults();
             FLastRunComplete = true;

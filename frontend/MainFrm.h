@@ -104,6 +104,9 @@ public:
     void btnFinishClick();
     void btnCancelClick();
     void GenerateAlbum();
+    // The first index page in the desktop's default program; a warning naming the page
+    // when the desktop reports that it could not open it.
+    void OpenFirstPage();
 
     // The first command-line argument ('' without one); read afresh at every use.
     // Tests replace it.

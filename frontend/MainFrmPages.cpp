@@ -78,9 +78,6 @@ QPushButton* MakeButton(QWidget* Parent, const char* Caption, int X, int Y, int 
                         int H = 25) {
     auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
     Button->setGeometry(X, Y, W, H);
-    // No default button: as an auto-default button a focused button takes Enter, and
-    // Enter in an edit presses nothing.
-    Button->setAutoDefault(true);
     return Button;
 }
 
@@ -253,12 +250,17 @@ void TMainDlg::CreateControls() {
     chkboxSaveSettings->SetState(cbChecked);
     chkBoxExitAfterGenerating->SetState(cbChecked);
 
-    // Settings without a visible control.
+    // Settings without a visible control. Nobody sees them, so they take no focus: Tab
+    // never reaches them and Space never changes them (Esc still presses Exit).
     seditNameMaxLen = MakeSpin(this, 0, 250, 16, 8, kHiddenTop);
     seditThumbnailBorder = MakeSpin(this, 0, 25, 0, 80, kHiddenTop);
     seditTableBorder = MakeSpin(this, 0, 25, 0, 152, kHiddenTop);
     chkboxGenerateHTMLImages = MakeCheck(this, "Generate HTML images", 224, kHiddenTop + 2, 200);
     btnExit = MakeButton(this, "Exit", 8, kHiddenTop + 30, 90);
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{seditNameMaxLen, seditThumbnailBorder, seditTableBorder,
+                                         chkboxGenerateHTMLImages, btnExit})
+        W->setFocusPolicy(Qt::NoFocus);
 
     // Line and button row; later buttons stand in front of earlier ones in the same place.
     Bevel2 = new TBevel(TBevel::bsBottomLine, this);

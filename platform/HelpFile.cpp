@@ -1,5 +1,7 @@
 #include "HelpFile.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -107,6 +109,40 @@ std::vector<int> ContextNumbers(std::string_view text) {
     return numbers;
 }
 
+struct NamedEntity {
+    std::string_view name;
+    char32_t code;
+};
+
+constexpr NamedEntity kNamedEntities[] = {
+    {"amp", U'&'},     {"lt", U'<'},      {"gt", U'>'},      {"quot", U'"'},     {"apos", U'\''},
+    {"nbsp", 0xA0},    {"ndash", 0x2013}, {"mdash", 0x2014}, {"hellip", 0x2026}, {"lsquo", 0x2018},
+    {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"laquo", 0xAB},    {"raquo", 0xBB},
+    {"bull", 0x2022},  {"middot", 0xB7},  {"times", 0xD7},   {"deg", 0xB0},      {"copy", 0xA9},
+    {"reg", 0xAE},     {"trade", 0x2122}, {"rarr", 0x2192},  {"larr", 0x2190},   {"aring", 0xE5},
+    {"auml", 0xE4},    {"ouml", 0xF6},    {"uuml", 0xFC},    {"Aring", 0xC5},    {"Auml", 0xC4},
+    {"Ouml", 0xD6},    {"Uuml", 0xDC},    {"eacute", 0xE9},  {"egrave", 0xE8},   {"szlig", 0xDF},
+};
+
+// The character of one reference's name ("ndash", "#8211", "#x2013"); 0 when unknown.
+char32_t EntityCode(std::string_view name) {
+    if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        std::string_view digits = name.substr(hex ? 2 : 1);
+        unsigned long value = 0;
+        auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
+            value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return 0;
+        return static_cast<char32_t>(value);
+    }
+    for (const NamedEntity& e : kNamedEntities)
+        if (e.name == name)
+            return e.code;
+    return 0;
+}
+
 // Text of the first <h1> .. <h3> of a body, tags removed and blanks collapsed.
 std::string HeadingText(std::string_view body) {
     for (std::string_view tag : {"<h1", "<h2", "<h3"}) {
@@ -139,12 +175,33 @@ std::string HeadingText(std::string_view body) {
                 }
             }
         }
-        return text;
+        return DecodeEntities(text);
     }
     return {};
 }
 
 } // namespace
+
+std::string DecodeEntities(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '&') {
+            // Names are short; a longer run is no reference.
+            size_t semi = text.find(';', i + 1);
+            if (semi != std::string_view::npos && semi - i <= 10) {
+                if (char32_t code = EntityCode(text.substr(i + 1, semi - i - 1))) {
+                    AppendUtf8(out, static_cast<long>(code));
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
 
 CHelpFile CHelpFile::Parse(std::string_view html) {
     CHelpFile file;

@@ -10,11 +10,16 @@
 #include <string_view>
 #include <vector>
 
+// Text with its HTML character references decoded to UTF-8: numeric ones ("&#8211;",
+// "&#x2013;") and the named ones a help text uses ("&amp;", "&ndash;", "&auml;" ...). A
+// reference it does not know, or one without its ";", stays as written.
+std::string DecodeEntities(std::string_view text);
+
 struct CHelpTopic {
     std::string FId;            // topic identifier, as written in the file
     std::vector<int> FContexts; // context numbers that reach this topic
-    std::string FTitle;         // text of the topic's first heading, tags removed
-    std::string FBody;          // the HTML between <section ...> and </section>
+    std::string FTitle; // text of the topic's first heading, tags removed, references decoded
+    std::string FBody;  // the HTML between <section ...> and </section>
 };
 
 class CHelpFile {

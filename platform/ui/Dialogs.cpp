@@ -3,13 +3,13 @@
 #include "Application.h"
 #include "ColorSwatch.h"
 #include "Controls.h"
+#include "DesktopOpener.h"
 #include "Exceptions.h"
 #include "FileStream.h"
 #include "Form.h"
 #include "HelpWindow.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -46,6 +45,14 @@ QWidget* ActiveOwner() {
     return QApplication::activeWindow();
 }
 
+// A box blocks only the window that asked for it, so a help window that is already open
+// stays usable while the box waits.
+int RunModal(QDialog& Box) {
+    if (Box.parentWidget() != nullptr)
+        Box.setWindowModality(Qt::WindowModal);
+    return Box.exec();
+}
+
 // The platform's modal message box with the buttons of the class library's kinds.
 bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string& Text,
             bool Question) {
@@ -64,7 +71,7 @@ bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string&
         Box.setDefaultButton(Ok);
         Box.setEscapeButton(Ok);
     }
-    Box.exec();
+    RunModal(Box);
     return Yes != nullptr && Box.clickedButton() == Yes;
 }
 
@@ -101,7 +108,7 @@ public:
         }
         if (Dialog.Picture)
             AddPreview(Box);
-        if (Box.exec() != QDialog::Accepted || Box.selectedFiles().isEmpty())
+        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty())
             return false;
         Dialog.FileName = StdStr(QDir::cleanPath(Box.selectedFiles().first()));
         if (const auto I = Filters.indexOf(Box.selectedNameFilter()); I >= 0)
@@ -110,17 +117,23 @@ public:
     }
 
     std::optional<std::string> BrowseForFolder(const std::string& Title) override {
-        const QString Dir = QFileDialog::getExistingDirectory(
-            ActiveOwner(), QStr(Title), QDir::homePath(),
-            QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        QFileDialog Box(ActiveOwner(), QStr(Title), QDir::homePath());
+        Box.setFileMode(QFileDialog::Directory);
+        Box.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString Dir = Box.selectedFiles().first();
         if (Dir.isEmpty())
             return std::nullopt;
         return StdStr(QDir::cleanPath(Dir));
     }
 
     bool ChooseColor(TColorDialog& Dialog) override {
-        const QColor C = QColorDialog::getColor(TColorSwatch::ToQColor(Dialog.Color), ActiveOwner(),
-                                                QString(), QColorDialog::DontUseNativeDialog);
+        QColorDialog Box(TColorSwatch::ToQColor(Dialog.Color), ActiveOwner());
+        Box.setOption(QColorDialog::DontUseNativeDialog, true);
+        if (RunModal(Box) != QDialog::Accepted)
+            return false;
+        const QColor C = Box.selectedColor();
         if (!C.isValid())
             return false;
         Dialog.Color = TColorSwatch::FromQColor(C);
@@ -134,12 +147,12 @@ public:
             ShowHelpTopic(Request.HelpFile, Request.Topic);
     }
 
-    void ShellOpen(const std::string& File, const std::string& Directory) override {
+    bool ShellOpen(const std::string& File, const std::string& Directory) override {
         QString Path = QStr(File);
         if (QDir::isRelativePath(Path))
             Path = QDir(Directory.empty() ? QDir::currentPath() : QStr(Directory))
                        .absoluteFilePath(Path);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+        return OpenWithDesktop(StdStr(Path));
     }
 
 private:
@@ -224,7 +237,10 @@ bool TScreenlessDialogs::ChooseColor(TColorDialog&) {
 
 void TScreenlessDialogs::Help(const THelpRequest&) {}
 
-void TScreenlessDialogs::ShellOpen(const std::string&, const std::string&) {}
+// Without a screen there is no browser to show the page in.
+bool TScreenlessDialogs::ShellOpen(const std::string&, const std::string&) {
+    return false;
+}
 
 bool TOpenDialog::Execute() {
     return DialogService().OpenFile(*this);

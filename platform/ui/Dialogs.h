@@ -64,15 +64,16 @@ public:
     virtual bool ChooseColor(TColorDialog& Dialog) = 0;
     virtual void Help(const THelpRequest& Request) = 0;
     // The shell's "open" of File (the desktop's default program); a relative File is
-    // taken in Directory, or in the current directory when Directory is ''. The result
-    // is not reported.
-    virtual void ShellOpen(const std::string& File, const std::string& Directory) = 0;
+    // taken in Directory, or in the current directory when Directory is ''. False when
+    // the desktop reports that it could not open the file (DesktopOpener.h).
+    virtual bool ShellOpen(const std::string& File, const std::string& Directory) = 0;
 };
 
 // The service of a program without a screen: no box is shown and nothing waits. Each box
 // writes its title and text to Out (standard error), as "Title: text" with each "\r" as a
 // line end, and is answered as by a person who presses nothing: OK, and No to a question.
-// The file, folder and colour dialogs are cancelled; help and shell requests do nothing.
+// The file, folder and colour dialogs are cancelled; help does nothing, and a shell
+// request reports that nothing could be opened.
 class TScreenlessDialogs : public TDialogService {
 public:
     explicit TScreenlessDialogs(std::FILE* Out = stderr) : FOut(Out) {}
@@ -84,7 +85,7 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string& Title) override;
     bool ChooseColor(TColorDialog& Dialog) override;
     void Help(const THelpRequest& Request) override;
-    void ShellOpen(const std::string& File, const std::string& Directory) override;
+    bool ShellOpen(const std::string& File, const std::string& Directory) override;
 
 private:
     void Show(const std::string& Title, const std::string& Text);

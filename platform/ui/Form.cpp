@@ -2,10 +2,12 @@
 
 #include "Application.h"
 #include "Controls.h"
+#include "Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 QFont DialogFont() {
@@ -21,6 +23,23 @@ TForm::TForm(QWidget* Owner, const std::string& Caption, int ClientWidth, int Cl
     setWindowTitle(QStr(Caption));
     setFont(DialogFont());
     setFixedSize(ClientWidth, ClientHeight);
+    UseClassLibraryMnemonics();
+}
+
+int TForm::ShowModal() {
+    setWindowModality(Qt::WindowModal);
+    return exec();
+}
+
+void TForm::setVisible(bool Visible) {
+    // Qt would make the first auto-default button after the focus the dialog's default
+    // when it is shown, and Enter in an edit would press it. Only a default button set by
+    // the form and a focused button take Enter (keyPressEvent).
+    if (Visible)
+        for (QPushButton* B : findChildren<QPushButton*>())
+            if (B->window() == this)
+                B->setAutoDefault(false);
+    QDialog::setVisible(Visible);
 }
 
 std::string TForm::Caption() const {
@@ -35,6 +54,14 @@ void TForm::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_Escape && FCancelButton) {
         FCancelButton->click();
         return;
+    }
+    // Enter that a focused button did not take itself (it is no default button).
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* B = qobject_cast<QPushButton*>(focusWidget()); B && B->isEnabled()) {
+            B->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(Event);
 }

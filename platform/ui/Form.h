@@ -1,6 +1,7 @@
 // A dialog window of the class library's kind: fixed client size, centred on the screen
-// when shown, the dialog font, a help context number for F1, and an optional cancel
-// button that the Esc key presses.
+// when shown, the dialog font, a help context number for F1, an optional cancel button
+// that the Esc key presses, Enter for a focused button or the default one only, and the
+// class library's mnemonics (Mnemonics.h).
 #pragma once
 
 #include <QDialog>
@@ -28,8 +29,11 @@ public:
     // box always does.
     void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
 
-    int ShowModal() { return exec(); }
+    // Modal for its owner's windows only, so that the help window stays usable.
+    int ShowModal();
     void Close() { close(); }
+
+    void setVisible(bool Visible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

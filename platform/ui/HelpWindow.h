@@ -1,10 +1,15 @@
 // The help viewer of both programs: one window per process that shows a topic of a help
 // file in our HTML format (HelpFile.h). The application object's help jumps end here.
+// It opens centred over the window that asked for it, stays usable while a form is modal
+// (forms are modal for their owners only, TForm::ShowModal), goes back to the previous
+// topic by its Back button or Alt+Left, and Esc closes it.
 #pragma once
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
+class QPushButton;
 class QTextBrowser;
 class QUrl;
 
@@ -28,13 +33,25 @@ public:
     std::string CurrentTopicId() const { return FCurrentTopicId; }
     QString CurrentText() const;
 
+    // The topic shown before the current one, again; nothing when there is none.
+    void Back();
+    QPushButton* BackButton() const { return FBackButton; }
+    QTextBrowser* Browser() const { return FBrowser; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    bool Display(const std::string& helpFile, const std::string& topicId);
     void LinkClicked(const QUrl& url);
     void ShowProblem(const QString& text);
+    void Present();
 
+    QPushButton* FBackButton;
     QTextBrowser* FBrowser;
     std::string FHelpFile;
     std::string FCurrentTopicId;
+    std::vector<std::string> FHistory; // topics shown before the current one, latest last
 };
 
 // THelpWindow::Instance().ShowTopic / ShowContext.

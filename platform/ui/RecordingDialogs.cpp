@@ -112,10 +112,15 @@ void TRecordingDialogs::Help(const THelpRequest& Request) {
     Record(Call);
 }
 
-void TRecordingDialogs::ShellOpen(const std::string& File, const std::string& Directory) {
+bool TRecordingDialogs::ShellOpen(const std::string& File, const std::string& Directory) {
     TDialogCall Call;
     Call.Kind = TDialogCall::ShellOpen;
     Call.Text = File;
     Call.Directory = Directory;
     Record(Call);
+    if (ShellOpenAnswers.empty())
+        return true;
+    const bool Opened = ShellOpenAnswers.front();
+    ShellOpenAnswers.pop_front();
+    return Opened;
 }

@@ -42,6 +42,7 @@ public:
     std::deque<std::optional<std::string>> FileAnswers; // nullopt = cancelled
     std::deque<std::optional<std::string>> FolderAnswers;
     std::deque<std::optional<std::int32_t>> ColorAnswers;
+    std::deque<bool> ShellOpenAnswers; // false = the desktop could not open it; empty: opened
 
     // Runs inside each call after it is recorded, before it is answered: a test can act
     // while the box is "open" (press a button, check a control).
@@ -60,7 +61,7 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string& Title) override;
     bool ChooseColor(TColorDialog& Dialog) override;
     void Help(const THelpRequest& Request) override;
-    void ShellOpen(const std::string& File, const std::string& Directory) override;
+    bool ShellOpen(const std::string& File, const std::string& Directory) override;
 
 private:
     void Record(TDialogCall Call);

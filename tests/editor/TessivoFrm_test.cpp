@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/HelpCaptions.h"
 #include "Application.h"
 #include "CheckBox.h"
 #include "DosDateTime.h"
@@ -674,6 +675,36 @@ private slots:
         QCOMPARE(Dialogs.Calls[0].HelpRequest.Context, 190);
         QCOMPARE(Dialogs.Calls[1].HelpRequest.HelpFile, HelpFile);
         QCOMPARE(Dialogs.Calls[1].HelpRequest.Topic, std::string("SCRIVANE"));
+        Dlg->close();
+    }
+
+    void sharedLetterPressesTheFirstButton() {
+        // Copy and Cancel share C: Alt+C copies, every time, and never cancels.
+        TRecordingDialogsInUse Dialogs;
+        TSandbox Box;
+        Box.Picture("a.png", 40, 30);
+        auto Dlg = OpenEditor(Box.Path());
+        ClickRow(*Dlg, 0);
+        TypeInMemo(*Dlg, QStringLiteral("sunset"));
+        for (const char* Clip : {"first", "second"}) {
+            QApplication::clipboard()->setText(QString::fromUtf8(Clip));
+            Dlg->memoDesc->selectAll();
+            QTest::keyClick(Dlg->memoDesc, Qt::Key_C, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("sunset"));
+            QVERIFY(Dlg->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->memoDesc));
+        }
+        Dlg->close();
+    }
+
+    void helpNamesTheControlsAsShown() {
+        TRecordingDialogsInUse Dialogs;
+        TSandbox Box;
+        auto Dlg = OpenEditor(Box.Path());
+        const QString Text = ShippedTopicText("SCRIVANE");
+        QVERIFY(!Text.isEmpty());
+        for (const QString& Caption : ShownCaptions(Dlg.get()))
+            QVERIFY2(Text.contains(Caption), qPrintable(Caption));
         Dlg->close();
     }
 

@@ -49,6 +49,7 @@ private slots:
     void otherPagesPass();
     void htmlRule_data();
     void htmlRule();
+    void htmlRuleRunsWhenTheEditLosesFocus_data();
     void htmlRuleRunsWhenTheEditLosesFocus();
 };
 
@@ -223,17 +224,62 @@ void ChecksTest::htmlRule() {
     QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
 }
 
+void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus_data() {
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("after");
+    // The user moves the focus to another control: the name is completed.
+    QTest::newRow("Tab") << "tab"
+                         << "album.html";
+    QTest::newRow("Shift+Tab") << "backtab"
+                               << "album.html";
+    QTest::newRow("click on the folder edit") << "click"
+                                              << "album.html";
+    // Everything else leaves the name as it is.
+    QTest::newRow("page step by Alt+N") << "alt+n"
+                                        << "album";
+    QTest::newRow("Browse by Alt+B, the edit keeps the focus") << "alt+b"
+                                                               << "album";
+    QTest::newRow("switch to another window") << "window"
+                                              << "album";
+    QTest::newRow("page hidden by the program") << "hide"
+                                                << "album";
+}
+
 void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
+    QFETCH(QString, leave);
+    QFETCH(QString, after);
     TMainDlgFixture F;
+    F.Sandbox.WriteIni({"AlbumDirectory=" + QString::fromStdString(F.Sandbox.Folder())});
     TMainDlg& D = F.Painted();
     D.show();
     QVERIFY(QTest::qWaitForWindowActive(&D));
     D.editAlbumFileName->setFocus();
     QTRY_VERIFY(D.editAlbumFileName->hasFocus());
     D.editAlbumFileName->SetText("album");
-    D.editAlbumDirectory->setFocus();
-    QTRY_VERIFY(D.editAlbumDirectory->hasFocus());
-    QCOMPARE(D.editAlbumFileName->Text(), std::string("album.html"));
+    QWidget Other;
+    if (leave == "tab")
+        QTest::keyClick(D.editAlbumFileName, Qt::Key_Tab);
+    else if (leave == "backtab")
+        QTest::keyClick(D.editAlbumFileName, Qt::Key_Backtab);
+    else if (leave == "click")
+        QTest::mouseClick(D.editAlbumDirectory, Qt::LeftButton);
+    else if (leave == "alt+n")
+        QTest::keyClick(D.editAlbumFileName, Qt::Key_N, Qt::AltModifier);
+    else if (leave == "alt+b")
+        QTest::keyClick(D.editAlbumFileName, Qt::Key_B, Qt::AltModifier);
+    else if (leave == "window") {
+        Other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Other));
+    } else if (leave == "hide") {
+        D.FCurrentPage = 3;
+        D.ShowPage(3);
+    }
+    QTest::qWait(250); // a button pressed by its letter clicks a moment later
+    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
+    if (leave == "alt+n")
+        QCOMPARE(D.FCurrentPage, 2);
+    if (leave == "alt+b")
+        QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::BrowseForFolder});
     // A name never edited reaches the check unchanged.
     D.editAlbumFileName->SetText("plain");
     QVERIFY(D.ValidatePage(1));

@@ -56,6 +56,7 @@ private slots:
     void completeRunAfterFailedCheckFollowsTheLoadedBoxes();
     void firstPaintStartsTheRun();
     void programGeneratesAndExits();
+    void nameFromTheSettingsIsKeptAsLoaded();
 };
 
 void CommandLineTest::runsWithoutBrowserOrSaveAndCloses() {
@@ -148,6 +149,30 @@ void CommandLineTest::programGeneratesAndExits() {
     QCOMPARE(P.exitCode(), 0);
     const QStringList Pages = QDir(Pics).entryList({"*.html"});
     QCOMPARE(Pages.size(), 1);
+}
+
+void CommandLineTest::nameFromTheSettingsIsKeptAsLoaded() {
+    // The walk hides page 1 while the album-name edit has the focus; that is no exit from
+    // the edit, so photos.htm stays photos.htm in a one-page album.
+    TMainDlgFixture F;
+    F.Sandbox.CopyPicture("default.jpg");
+    const std::string Pics = F.Sandbox.Path("pics");
+    QDir().mkpath(QString::fromStdString(Pics));
+    F.Sandbox.CopyPicture("pics/p1.jpg");
+    F.Sandbox.WriteIni({"AlbumFileName=photos.htm"});
+    F.Sandbox.SetCommandLine(Pics);
+    TMainDlg& D = F.Create();
+    D.FFirstPaint = false; // the first paint's work is started below, with the focus set
+    D.show();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    D.editAlbumFileName->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D.editAlbumFileName));
+    D.FFirstPaint = true;
+    D.FormPaint();
+    QVERIFY(!D.isVisible());
+    QCOMPARE(D.editAlbumFileName->Text(), std::string("photos.htm"));
+    QCOMPARE(QDir(QString::fromStdString(Pics)).entryList({"*.htm*"}), QStringList{"photos.htm"});
+    QVERIFY(F.Dialogs.Calls.empty());
 }
 
 QTEST_MAIN(CommandLineTest)

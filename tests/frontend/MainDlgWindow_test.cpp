@@ -27,6 +27,7 @@ private slots:
     void pageSevenBoxesChangeOnlyThemselves();
     void tabOrderOfPages();
     void escPressesExit();
+    void hiddenInputsTakeNoFocus();
     void enterPressesOnlyAFocusedButton();
     void noTextIsCutOff();
     void screenshots();
@@ -447,9 +448,26 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
     TMainDlg& D = F.Painted();
     D.show();
     QVERIFY(QTest::qWaitForWindowActive(&D));
-    D.editAlbumFileName->setFocus();
+    // Neither edit of page 1 makes Browse the default button.
+    for (TEdit* Edit : {D.editAlbumFileName, D.editAlbumDirectory, D.editAlbumFileName}) {
+        Edit->setFocus();
+        QTRY_VERIFY(Edit->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D.btnBrowseFolders));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(D.FCurrentPage, 1);
+    QVERIFY(F.Dialogs.Calls.empty());
+    // The focused Browse takes Enter.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::BrowseForFolder});
+    for (QPushButton* B : D.findChildren<QPushButton*>())
+        QVERIFY2(B->window() != &D || !B->isDefault(), qPrintable(B->text()));
     D.btnNext->setFocus();
     QTRY_VERIFY(D.btnNext->hasFocus());
     QTest::keyClick(D.btnNext, Qt::Key_Return);
@@ -465,6 +483,56 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
     QTRY_VERIFY(D.btnBack->hasFocus());
     QTest::keyClick(D.btnBack, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(D.FCurrentPage, 1);
+}
+
+void MainDlgWindowTest::hiddenInputsTakeNoFocus() {
+    TMainDlgFixture F;
+    F.Sandbox.CopyPicture("default.jpg");
+    F.Sandbox.WriteIni(
+        {"GenerateHTMLImages=1", "AlbumDirectory=" + QString::fromStdString(F.Sandbox.Folder())});
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    const std::vector<QWidget*> Hidden{D.seditNameMaxLen, D.seditThumbnailBorder,
+                                       D.seditTableBorder, D.chkboxGenerateHTMLImages, D.btnExit};
+    const auto OnHidden = [&] {
+        QWidget* W = QApplication::focusWidget();
+        for (QWidget* H : Hidden)
+            if (W == H || (W && H->isAncestorOf(W)))
+                return true;
+        return false;
+    };
+    // Round the whole focus chain of page 1 and of page 7, forward and back, with a Space
+    // on every button and box of the page (not the row: Space there would step or run).
+    for (int Page : {1, 7}) {
+        D.FCurrentPage = Page;
+        D.ShowPage(Page);
+        D.UpdateNavButtons();
+        D.Page(Page)->nextInFocusChain()->setFocus();
+        for (Qt::Key Key : {Qt::Key_Tab, Qt::Key_Backtab})
+            for (int I = 0; I < 30; ++I) {
+                QTest::keyClick(QApplication::focusWidget(), Key);
+                QVERIFY2(!OnHidden(),
+                         qPrintable(QApplication::focusWidget()->metaObject()->className()));
+                QWidget* W = QApplication::focusWidget();
+                if (qobject_cast<QAbstractButton*>(W) && W->parentWidget() != &D)
+                    QTest::keyClick(W, Qt::Key_Space);
+            }
+    }
+    QVERIFY(D.isVisible());
+    QCOMPARE(D.chkboxGenerateHTMLImages->State(), cbChecked);
+    // A page step by its letter from the edit leaves the focus on no hidden input.
+    D.FCurrentPage = 1;
+    D.ShowPage(1);
+    D.UpdateNavButtons();
+    D.editAlbumDirectory->setFocus();
+    QTRY_VERIFY(D.editAlbumDirectory->hasFocus());
+    QTest::keyClick(D.editAlbumDirectory, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(D.FCurrentPage, 2);
+    QVERIFY(!OnHidden());
+    // Esc still presses Exit.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!D.isVisible());
 }
 
 void MainDlgWindowTest::escPressesExit() {

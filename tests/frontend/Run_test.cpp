@@ -71,6 +71,8 @@ private slots:
     void escDuringTheRunLetsItFinish();
     void closeDuringARunEndsTheProgramAfterItsClosingSteps();
     void laterPaintsDoNothing();
+    void browserThatCannotStartIsReportedWithThePagePath();
+    void sharedLettersAfterARunPressTheButtonsInFront();
 };
 
 void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
@@ -237,6 +239,55 @@ void RunTest::laterPaintsDoNothing() {
     QCoreApplication::processEvents();
     D.FormPaint();
     QCOMPARE(D.editAlbumName->Text(), std::string("typed"));
+}
+
+void RunTest::browserThatCannotStartIsReportedWithThePagePath() {
+    TRunFixture F(2, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=1"});
+    TMainDlg& D = *F.Dlg;
+    F.Dialogs.ShellOpenAnswers = {false}; // the desktop reports that it could not open it
+    const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
+    bool OpenAtWarning = false;
+    bool UnsavedAtWarning = false;
+    F.Dialogs.OnCall = [&](const TDialogCall& Call) {
+        if (Call.Kind == TDialogCall::Warning) {
+            OpenAtWarning = D.isVisible();
+            UnsavedAtWarning = F.Sandbox.ReadFile("Settings.ini") == Ini;
+        }
+    };
+    F.FinishFromPageThree();
+    QCOMPARE(F.Dialogs.Kinds(),
+             (std::vector<TDialogCall::TKind>{TDialogCall::ShellOpen, TDialogCall::Warning}));
+    const std::string Text = F.Dialogs.Texts(TDialogCall::Warning).at(0);
+    QVERIFY2(Text.find("\r" + F.Pics + "/album.html") != std::string::npos, Text.c_str());
+    // Shown before the program goes on: the settings saved, then the dialog closed.
+    QVERIFY(OpenAtWarning && UnsavedAtWarning);
+    QVERIFY(F.Sandbox.ReadFile("Settings.ini") != Ini);
+    QVERIFY(!D.isVisible());
+    F.CheckAfterRunState();
+}
+
+void RunTest::sharedLettersAfterARunPressTheButtonsInFront() {
+    // Begin and Close stand in front of Back and Finish, which stay enabled; Alt+B and
+    // Alt+C press the button the user sees, at the first stroke.
+    TRunFixture F(1, {"LaunchDefaultBrowser=0", "SaveSettings=0", "ExitAfterGenerating=0"});
+    TMainDlg& D = *F.Dlg;
+    const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
+    F.FinishFromPageThree();
+    F.CheckAfterRunState();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QWidget* Focus = QApplication::focusWidget();
+    QTest::keyClick(Focus ? Focus : &D, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(D.FCurrentPage, 1);
+    QVERIFY(D.btnBegin->isHidden() && D.btnClose->isHidden());
+    QVERIFY(!D.btnBack->isEnabled());
+    // Alt+C with Close in front of Finish closes (Cancel is hidden after the run).
+    F.Dialogs.ConfirmAnswers = {true}; // overwrite the album just made
+    F.FinishFromPageThree();
+    F.CheckAfterRunState();
+    Focus = QApplication::focusWidget();
+    QTest::keyClick(Focus ? Focus : &D, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!D.isVisible());
+    QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
 }
 
 QTEST_MAIN(RunTest)

@@ -111,3 +111,36 @@ TEST(HelpFileLoad, MissingFileAndFolderCannotBeRead) {
     EXPECT_FALSE(CHelpFile::Load(dir.string()));
     fs::remove_all(dir);
 }
+
+TEST(HelpFileText, EntitiesDecodeToTheirCharacters) {
+    struct Row {
+        const char* text;
+        const char* decoded;
+    };
+    const Row rows[] = {
+        {"Welcome &ndash; files", "Welcome \u2013 files"},
+        {"&amp;copy gives &copy;", "&copy gives \u00a9"},
+        {"&lt;b&gt; &quot;x&quot; &apos;", "<b> \"x\" '"},
+        {"&#8211; &#x2013; &#X2014;", "\u2013 \u2013 \u2014"},
+        {"&Aring;&auml;&ouml;", "\u00c5\u00e4\u00f6"},
+        {"&#128247;", "\U0001F4F7"},
+        // Left as written: unknown names, no ";", out-of-range and empty numbers.
+        {"&unknown; & x &amp &#; &#0; &#xD800; &#1114112;",
+         "&unknown; & x &amp &#; &#0; &#xD800; &#1114112;"},
+        {"&averyveryverylongname;", "&averyveryverylongname;"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(DecodeEntities(row.text), row.decoded) << row.text;
+}
+
+TEST(HelpFileText, TitlesAreDecoded) {
+    const CHelpFile file = CHelpFile::Parse(
+        "<section id=\"A\"><h1>Step&nbsp;1 &ndash; <i>A &amp; B</i></h1></section>");
+    ASSERT_EQ(file.Topics().size(), 1u);
+    EXPECT_EQ(file.Topics()[0].FTitle, "Step\u00a01 \u2013 A & B");
+    // The shipped titles hold no reference any more once read.
+    auto shipped = CHelpFile::Load(ShippedHelpFile());
+    ASSERT_TRUE(shipped);
+    for (const CHelpTopic& topic : shipped->Topics())
+        EXPECT_EQ(topic.FTitle.find('&'), std::string::npos) << topic.FTitle;
+}

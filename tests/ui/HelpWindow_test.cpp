@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -135,10 +136,70 @@ private slots:
         QCOMPARE(Second.CurrentTopicId(), std::string("STEP_2"));
     }
 
+    void titleShowsCharactersNotReferences() {
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(ShippedHelpFile().toStdString(), "STEP_1"));
+        QCOMPARE(W.windowTitle(),
+                 QString::fromUtf8("Step 1: Welcome \u2013 catalog file and picture folder"));
+    }
+
+    void escClosesIt() {
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(QTest::qWaitForWindowActive(&W));
+        // Through the window system, as a key the user types (the page has the focus).
+        QTest::keyClick(W.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!W.isVisible());
+    }
+
+    void opensCentredOverTheWindowThatAsked() {
+        QWidget Asker;
+        Asker.setGeometry(250, 200, 300, 200);
+        Asker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Asker));
+        QVERIFY(ShowHelpTopic(HelpFile, "STEP_1"));
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(QTest::qWaitForWindowExposed(&W));
+        const QPoint Off = W.frameGeometry().center() - Asker.frameGeometry().center();
+        QVERIFY2(Off.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(Off.x()).arg(Off.y())));
+        // A later request leaves an open window where it is.
+        W.move(W.pos() + QPoint(-30, 10));
+        const QPoint Placed = W.pos();
+        QVERIFY(ShowHelpTopic(HelpFile, "STEP_2"));
+        QCOMPARE(W.pos(), Placed);
+    }
+
+    void backReturnsToThePreviousTopic() {
+        THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(!W.BackButton()->isEnabled());
+        emit W.Browser()->anchorClicked(QUrl(QStringLiteral("#STEP_2")));
+        QVERIFY(W.ShowTopic(HelpFile, "ADVANCED_SETTINGS"));
+        QVERIFY(QTest::qWaitForWindowActive(&W));
+        QTest::mouseClick(W.BackButton(), Qt::LeftButton);
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_2"));
+        QCOMPARE(W.windowTitle(), QStringLiteral("Catalog information"));
+        // Alt+Left while the page has the focus (the page would keep the key for itself).
+        W.Browser()->setFocus();
+        QTest::keyClick(W.windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_1"));
+        QVERIFY(!W.BackButton()->isEnabled());
+        QTest::keyClick(W.windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_1"));
+        // A link to a missing topic shows the problem; Back leads out of it.
+        emit W.Browser()->anchorClicked(QUrl(QStringLiteral("#NOWHERE")));
+        QCOMPARE(W.CurrentTopicId(), std::string());
+        W.Back();
+        QCOMPARE(W.CurrentTopicId(), std::string("STEP_1"));
+    }
+
     void screenshotOfAShippedTopic() {
         THelpWindow& W = THelpWindow::Instance();
+        QVERIFY(W.ShowTopic(ShippedHelpFile().toStdString(), "STEP_6"));
         QVERIFY(W.ShowTopic(ShippedHelpFile().toStdString(), "ADVANCED_SETTINGS"));
         QCOMPARE(W.windowTitle(), QStringLiteral("Advanced settings"));
+        QVERIFY(W.BackButton()->isEnabled());
         QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
         QVERIFY(W.grab().save(QStringLiteral(LV_SCREENSHOT_DIR "/help_window.png")));
     }
