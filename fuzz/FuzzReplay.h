@@ -18,7 +18,7 @@ namespace fuzz {
 
 // The folder of the kept inputs of every target.
 inline std::filesystem::path KeptInputsRoot() {
-    return std::filesystem::path(__FILE__).parent_path();
+    return std::filesystem::path(__FILE__).parent_path().lexically_normal();
 }
 
 // The kept inputs of a target, in name order.
