@@ -16,11 +16,7 @@ build: setup
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/velaro ]; then \
-	  exec $(BUILD_DIR)/velaro $(if $(FOLDER),"$(FOLDER)"); \
-	else \
-	  echo "velaro is not built yet: the program does not exist in this version."; exit 1; \
-	fi
+	$(BUILD_DIR)/velaro $(if $(FOLDER),"$(FOLDER)")
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -19,7 +19,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(descfile inifile bmp jpeg png)
 fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-testdata=${LV_TESTDATA_DIR:-$root/../shared/testdata}
+testdata=${LV_TESTDATA_DIR:-$root/tests/data}
 jobs=${JOBS:-$(nproc)}
 
 cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -29,6 +29,7 @@
 #include "DosDateTime.h"
 #include "FileSystem.h"
 #include "RecordingDialogs.h"
+#include "SampleData.h"
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
@@ -772,7 +773,7 @@ private slots:
         // Every sample picture, good or damaged, gives a preview that fits the box or none,
         // and never a message.
         TRecordingDialogsInUse Dialogs;
-        const QString Root = QStringLiteral(LV_TESTDATA_DIR);
+        const QString Root = QString::fromStdString(SampleData());
         QStringList Folders{Root};
         for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             for (const QString& Inner :
@@ -935,8 +936,8 @@ private slots:
     void screenshot() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        const QString Sample = QStringLiteral(LV_TESTDATA_DIR) +
-                               QStringLiteral("/libjpeg-turbo-testimages/testorig.jpg");
+        const QString Sample =
+            QString::fromStdString(SampleData("libjpeg-turbo-testimages/testorig.jpg"));
         QVERIFY(QFile::copy(Sample, QString::fromStdString(Box.FilePath("testorig.jpg"))));
         Box.Picture("portrait.png", 120, 200);
         Box.Write("imgdesc.dat",

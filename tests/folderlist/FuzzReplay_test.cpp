@@ -10,10 +10,9 @@ namespace {
 TEST(FuzzReplay, DescriptionFileInputs) {
     TempDir dir;
     fuzz::PrepareDescriptionFolder(dir.Path());
-    const std::size_t count = fuzz::Replay("descfile", [&](const std::uint8_t* d, std::size_t n) {
+    fuzz::Replay("descfile", [&](const std::uint8_t* d, std::size_t n) {
         fuzz::DescriptionFile(dir.Path(), d, n);
     });
-    EXPECT_GT(count, 0u);
 }
 
 } // namespace

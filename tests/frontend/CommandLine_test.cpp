@@ -134,7 +134,8 @@ void CommandLineTest::programGeneratesAndExits() {
     const QString Pics = Dir.path() + "/pics å";
     QDir().mkpath(Pics);
     for (const char* Name : {"a.jpg", "b.jpg"})
-        QFile::copy(LV_TESTDATA_DIR "/libjpeg-turbo-testimages/testorig.jpg", Pics + "/" + Name);
+        QFile::copy(QString::fromStdString(SampleData("libjpeg-turbo-testimages/testorig.jpg")),
+                    Pics + "/" + Name);
     QString Program = LV_SCREENSHOT_DIR;
     Program.chop(QString("screenshots").size());
     Program += "velaro";

@@ -16,6 +16,7 @@
 #include "ClientUI.h"
 #include "MainFrm.h"
 #include "RecordingDialogs.h"
+#include "SampleData.h"
 #include "TextUtils.h"
 
 class TSandbox {
@@ -75,7 +76,7 @@ public:
     }
     // A copy of a sample JPEG picture under Name.
     void CopyPicture(const std::string& Name) const {
-        QFile::copy(LV_TESTDATA_DIR "/libjpeg-turbo-testimages/testorig.jpg",
+        QFile::copy(QString::fromStdString(SampleData("libjpeg-turbo-testimages/testorig.jpg")),
                     QString::fromStdString(Path(Name)));
     }
 

@@ -8,6 +8,7 @@
 #include "ClientUI.h"
 #include "FileSystem.h"
 #include "GenTestKit.h"
+#include "SampleData.h"
 #include "TextUtils.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ inline std::string Join(const std::vector<std::string>& Lines) {
 }
 
 inline std::string Substitute() {
-    return std::string(LV_TESTDATA_DIR) + "/libjpeg-turbo-testimages/testorig.jpg";
+    return SampleData("libjpeg-turbo-testimages/testorig.jpg");
 }
 
 class GenerateTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 #include "GenerateFixture.h"
 
 #include "Exceptions.h"
+#include "SampleData.h"
+#include "Thumbnails.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,21 @@ TEST_F(GenerateRun, FolderWithoutPicturesCreatesNothing) {
     EXPECT_FALSE(Exists(Thumbs));
     EXPECT_EQ(FirstPageName, "");
     EXPECT_EQ(fs::current_path().string() + "/", Pics); // left as the current directory
+}
+
+// What an earlier run logged is gone when the next run starts, whether that run logs
+// nothing or a message of its own.
+TEST_F(GenerateRun, ARunStartsWithAnEmptyErrorLog) {
+    AddPictures(1);
+    AddError("left by an earlier run");
+    Generate();
+    EXPECT_EQ(GetErrorLog(), "");
+
+    AddError("left by an earlier run");
+    AlbumSettings.AlbumDirectory = T / "missing";
+    AlbumSettings.ThumbDirectory = "lvdata";
+    Generate();
+    EXPECT_EQ(GetErrorLog(), "Error in: generate.setcurrentdir (src_directory) \r");
 }
 
 TEST_F(GenerateRun, StatusTextsOfACompleteRunInOrder) {
@@ -459,12 +476,16 @@ TEST_F(GenerateRun, PictureThatGivesAnEmptyThumbnailGetsTheSubstitute) {
     WriteFile(Pics + "wide.bmp", Bmp);
     Generate();
     EXPECT_GT(fs::file_size(Thumbs + "wide.jpg"), 0u);
+    // The very thumbnail of the substitute picture, not just some file.
+    ASSERT_TRUE(CreateThumbnail(gentest::Substitute(), T / "substitute.jpg",
+                                AlbumSettings.ThumbGeometryW, AlbumSettings.ThumbGeometryH));
+    EXPECT_EQ(ReadFile(Thumbs + "wide.jpg"), ReadFile(T / "substitute.jpg"));
 }
 
 // Every href, src and background of every page names an existing file (and an existing
 // row anchor where it has one).
 TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
-    const std::string Real = std::string(LV_TESTDATA_DIR) + "/pngsuite/basn2c08.png";
+    const std::string Real = SampleData("pngsuite/basn2c08.png");
     fs::copy_file(Real, Pics + "real one.png");
     AddPicture("it's.jpg");
     AddPicture("\xC3\xA5 & %.bmp");

@@ -14,6 +14,7 @@
 
 #include "Picture.h"
 #include "ResizeTransform.h"
+#include "SampleData.h"
 #include "TestFiles.h"
 #include "Thumbnails.h"
 
@@ -162,7 +163,7 @@ bool PreviewShows(const std::string& path) {
 }
 
 TEST(Corpus, EverySamplePictureHasItsExpectedOutcome) {
-    const fs::path root = LV_TESTDATA_DIR;
+    const fs::path root = SampleData();
     TempDir out;
     std::set<std::string> seen;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {

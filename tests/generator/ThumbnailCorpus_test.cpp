@@ -3,6 +3,7 @@
 #include "Thumbnails.h"
 
 #include "Picture.h"
+#include "SampleData.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ Want Expected(const std::string& rel) {
 } // namespace
 
 TEST(ThumbnailCorpus, SamplePicturesGiveThumbnailsOrFailCleanly) {
-    const fs::path root = LV_TESTDATA_DIR;
+    const fs::path root = SampleData();
     char name[] = "/tmp/lv-corpus-XXXXXX";
     const fs::path out = ::mkdtemp(name);
     int pictures = 0;

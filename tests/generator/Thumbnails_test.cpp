@@ -7,6 +7,7 @@
 #include "ResizeTransform.h"
 
 #include "JpegStructure.h"
+#include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Data = LV_TESTDATA_DIR;
+const std::string Data = SampleData();
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)

@@ -3,6 +3,7 @@
 #include "PictureReaders.h"
 
 #include "JpegStructure.h"
+#include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Data = LV_TESTDATA_DIR;
+const std::string Data = SampleData();
 
 TDibGraphic Load(const std::string& path) {
     TPicture p;

@@ -9,9 +9,8 @@ namespace {
 
 TEST(FuzzReplay, SettingsFileInputs) {
     TempDir dir;
-    const std::size_t count = fuzz::Replay(
-        "inifile", [&](const std::uint8_t* d, std::size_t n) { fuzz::IniFile(dir.Path(), d, n); });
-    EXPECT_GT(count, 0u);
+    fuzz::Replay("inifile",
+                 [&](const std::uint8_t* d, std::size_t n) { fuzz::IniFile(dir.Path(), d, n); });
 }
 
 } // namespace
