@@ -101,6 +101,12 @@ void LinkPictures(const fs::path& source, const fs::path& folder, int count) {
         fs::create_hard_link(source / PictureName(i), folder / PictureName(i));
 }
 
+void WriteDescriptions(const fs::path& folder, int count) {
+    std::ofstream out(folder / "imgdesc.dat", std::ios::binary);
+    for (int i = 0; i < count; ++i)
+        out << PictureName(i) << "|Picture " << i + 1 << " of the album\r\n";
+}
+
 fs::path PrepareProgram(const fs::path& program, const fs::path& folder) {
     fs::create_directories(folder);
     const fs::path copy = folder / program.filename();

@@ -17,6 +17,10 @@ void MakePictures(const fs::path& folder, int count, int threads);
 // A fresh folder Folder holding hard links to the first Count pictures of Source.
 void LinkPictures(const fs::path& source, const fs::path& folder, int count);
 
+// Writes Folder's "imgdesc.dat" with a description line for each of the first Count
+// pictures.
+void WriteDescriptions(const fs::path& folder, int count);
+
 // Copies Program into Folder beside the default picture and help file found next to it,
 // with a Settings.ini that keeps the defaults and never asks anything. Returns the copy.
 fs::path PrepareProgram(const fs::path& program, const fs::path& folder);

@@ -1,6 +1,7 @@
 // Growth of the command-line run with the album's size.
 //
-//   scale_bench [--sizes 400,4000,20000] [--work <folder>] [--timeout <s>] <velaro> [<velaro> ...]
+//   scale_bench [--sizes 400,4000,20000] [--descriptions] [--work <folder>] [--timeout <s>]
+//               <velaro> [<velaro> ...]
 //
 // Makes the largest number of different 640 x 480 JPEGs once (kept in <work>/pictures
 // for later runs), then at each size gives every program a fresh folder of that many
@@ -8,6 +9,7 @@
 // copy of its own with the default settings. The programs take turns at each size, so
 // they share the machine's load. Prints seconds and milliseconds per picture, and the
 // time per picture at each size over that at the smallest size (target: at most 1.25).
+// With --descriptions every folder also holds an "imgdesc.dat" describing each picture.
 #include "BenchRun.h"
 
 #include <algorithm>
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes = {400, 4000, 20000};
     fs::path work = fs::temp_directory_path() / "lv-scale-bench";
     double timeout = 3600;
+    bool descriptions = false;
     std::vector<fs::path> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -51,14 +54,16 @@ int main(int argc, char** argv) {
             sizes = ParseSizes(argv[++i]);
         else if (arg == "--work" && i + 1 < argc)
             work = argv[++i];
+        else if (arg == "--descriptions")
+            descriptions = true;
         else if (arg == "--timeout" && i + 1 < argc)
             timeout = std::stod(argv[++i]);
         else
             programs.push_back(fs::absolute(arg));
     }
     if (programs.empty() || sizes.empty()) {
-        std::fprintf(stderr, "usage: scale_bench [--sizes 400,4000,20000] [--work <folder>] "
-                             "[--timeout <s>] <velaro> [<velaro> ...]\n");
+        std::fprintf(stderr, "usage: scale_bench [--sizes 400,4000,20000] [--descriptions] "
+                             "[--work <folder>] [--timeout <s>] <velaro> [<velaro> ...]\n");
         return 2;
     }
     int largest = 0;
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
             const fs::path album = work / ("album" + std::to_string(p));
             bench::LinkPictures(work / "pictures", album, n);
+            if (descriptions)
+                bench::WriteDescriptions(album, n);
             const bench::RunResult r = bench::RunAlbum(copies[p], album, timeout);
             const int thumbs = CountThumbnails(album);
             perPicture[p].push_back(r.Wall * 1000 / n);
