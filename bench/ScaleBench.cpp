@@ -8,7 +8,8 @@
 // pictures and times `velaro <folder>` on the offscreen platform, each program from a
 // copy of its own with the default settings. The programs take turns at each size, so
 // they share the machine's load. Prints seconds and milliseconds per picture, and the
-// time per picture at each size over that at the smallest size (target: at most 1.25).
+// time per picture at each size over that at the smallest size (target: at most 1.25),
+// and the same for the processor time, which the load of a shared machine disturbs less.
 // With --descriptions every folder also holds an "imgdesc.dat" describing each picture.
 #include "BenchRun.h"
 
@@ -78,8 +79,9 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < programs.size(); ++p)
         copies.push_back(bench::PrepareProgram(programs[p], work / ("program" + std::to_string(p))));
 
-    // perPicture[p][s]: milliseconds per picture of program p at size s.
+    // perPicture[p][s], cpuPerPicture[p][s]: milliseconds per picture of program p at size s.
     std::vector<std::vector<double>> perPicture(programs.size());
+    std::vector<std::vector<double>> cpuPerPicture(programs.size());
     std::printf("%8s  %-40s %9s %9s %11s %6s\n", "pictures", "program", "wall s", "cpu s",
                 "ms/picture", "exit");
     for (int n : sizes) {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
             const bench::RunResult r = bench::RunAlbum(copies[p], album, timeout);
             const int thumbs = CountThumbnails(album);
             perPicture[p].push_back(r.Wall * 1000 / n);
+            cpuPerPicture[p].push_back(r.Cpu * 1000 / n);
             std::printf("%8d  %-40s %9.2f %9.2f %11.3f %6d\n", n, programs[p].c_str(), r.Wall, r.Cpu,
                         r.Wall * 1000 / n, r.Status);
             if (r.Status != 0 || thumbs != n)
@@ -99,11 +102,13 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::printf("\ntime per picture over that at %d pictures:\n", sizes.front());
+    std::printf("\ntime per picture over that at %d pictures (wall / processor):\n",
+                sizes.front());
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::printf("  %s:", programs[p].c_str());
         for (std::size_t s = 1; s < sizes.size(); ++s)
-            std::printf("  %d: %.2f", sizes[s], perPicture[p][s] / perPicture[p][0]);
+            std::printf("  %d: %.2f / %.2f", sizes[s], perPicture[p][s] / perPicture[p][0],
+                        cpuPerPicture[p][s] / cpuPerPicture[p][0]);
         std::printf("\n");
     }
     return 0;

@@ -23,7 +23,9 @@ QLabel* MakePicture(QGroupBox* Page, int Number) {
     auto* Picture = new QLabel(Page);
     Picture->setGeometry(16, 16, 169, 289);
     Picture->setScaledContents(true);
-    Picture->setPixmap(QPixmap(PagePicturePath(Number)));
+    // Named as a BMP, the picture goes straight to that reader instead of every
+    // picture plugin being asked whether it can read it.
+    Picture->setPixmap(QPixmap(PagePicturePath(Number), "BMP"));
     return Picture;
 }
 
