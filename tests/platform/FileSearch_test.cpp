@@ -216,7 +216,9 @@ TEST_F(ExactNameTest, CaseVariantsFoldersAndLinksAnswerAsTheListing) {
     const std::vector<std::string> names = {
         "Pic.jpg", "pic.jpg", "PIC.JPG", "a.jpg", "A.jpg", "a.JPG", "b.jpg", "B.JPG",
         "sub",     "SUB",     "\xC3\x85.JPG", "\xFF.JPG", "\xFE.jpg", "dangling.jpg",
-        "TOFOLDER", "tofile.jpg", "none.jpg", ".", "..", "Pic.jpg."};
+        "TOFOLDER", "tofile.jpg", "none.jpg", ".", "..", "Pic.jpg.",
+        // Wildcards always list.
+        "?.jpg", "*.JPG", "b.*", "s*"};
     // Twice: the first look-up of the folder lists it, the second answers from its index.
     ExpectAllAsListed(names);
     ExpectAllAsListed(names);
