@@ -23,9 +23,7 @@ QLabel* MakePicture(QGroupBox* Page, int Number) {
     auto* Picture = new QLabel(Page);
     Picture->setGeometry(16, 16, 169, 289);
     Picture->setScaledContents(true);
-    // Named as a BMP, the picture goes straight to that reader instead of every
-    // picture plugin being asked whether it can read it.
-    Picture->setPixmap(QPixmap(PagePicturePath(Number), "BMP"));
+    Picture->setPixmap(QPixmap(PagePicturePath(Number)));
     return Picture;
 }
 
