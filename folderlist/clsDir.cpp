@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 #include "Exceptions.h"
 #include "FileSearch.h"
@@ -94,6 +95,11 @@ std::string ExistingDescFile(const std::string& folder, const std::string& name)
     return files.empty() ? std::string() : folder + files.front().Name;
 }
 
+// What FindFile compares: the file-name part, letter case ignored.
+std::string NameKey(const std::string& name) {
+    return UpperFileName(ExtractFileName(name));
+}
+
 int CompareBytes(const std::string& a, const std::string& b) {
     const int c = a.compare(b); // char_traits<char>::compare orders bytes as unsigned
     return c < 0 ? -1 : c > 0 ? 1 : 0;
@@ -126,9 +132,9 @@ CFile& CDir::Items(int index) const {
 }
 
 int CDir::FindFile(const std::string& name) const {
-    const std::string key = UpperFileName(ExtractFileName(name));
+    const std::string key = NameKey(name);
     for (std::size_t i = 0; i < FList.size(); ++i) {
-        if (UpperFileName(ExtractFileName(FList[i]->FFileName)) == key) {
+        if (NameKey(FList[i]->FFileName) == key) {
             return static_cast<int>(i);
         }
     }
@@ -274,10 +280,17 @@ void CDir::ReadDescriptions() {
         TFileStream stream(path, TFileStream::Mode::OpenRead);
         text = stream.ReadRest();
     }
+    // FindFile's answer for every line, from one table of the names instead of a pass
+    // over the list per line: the first file of each upper-case name.
+    std::unordered_map<std::string, std::size_t> first;
+    first.reserve(FList.size());
+    for (std::size_t i = 0; i < FList.size(); ++i) {
+        first.emplace(NameKey(FList[i]->FFileName), i);
+    }
     for (const std::string& line : SplitLines(std::move(text))) {
-        const int index = FindFile(DescLineName(line));
-        if (index >= 0) {
-            FList[static_cast<std::size_t>(index)]->FDescription = DescLineText(line);
+        const auto found = first.find(NameKey(DescLineName(line)));
+        if (found != first.end()) {
+            FList[found->second]->FDescription = DescLineText(line);
         }
     }
 }

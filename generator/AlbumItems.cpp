@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,18 +21,15 @@ CFile& Item(std::int32_t I) {
     return ItemList->Items(I);
 }
 
-// Upper-cased names, sorted, searched by halving.
+// Upper-cased names, hashed: a look-up and an addition cost the same however many names
+// the album holds.
 class CTakenSet {
 public:
-    bool Contains(const std::string& Upper) const {
-        return std::binary_search(FNames.begin(), FNames.end(), Upper);
-    }
-    void Add(std::string Upper) {
-        FNames.insert(std::lower_bound(FNames.begin(), FNames.end(), Upper), std::move(Upper));
-    }
+    bool Contains(const std::string& Upper) const { return FNames.count(Upper) != 0; }
+    void Add(std::string Upper) { FNames.insert(std::move(Upper)); }
 
 private:
-    std::vector<std::string> FNames;
+    std::unordered_set<std::string> FNames;
 };
 
 // Gives every item a name in ItemThumbDir with extension Ext that neither a file of Mask

@@ -3,11 +3,13 @@
 #include <dirent.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "DosDateTime.h"
 #include "FileAttr.h"
 #include "FileSystem.h"
+#include "FolderIndex.h"
 #include "Utf8.h"
 
 namespace {
@@ -55,11 +57,60 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
+// Appends the entry Name of Folder when it can be looked at and the folder filter lets
+// it pass.
+void Report(std::vector<TSearchRec>& result, const std::string& folder, const std::string& name,
+            bool withFolders) {
+    struct stat st;
+    if (!StatEntry(folder + name, st)) {
+        return; // gone between the listing and the look
+    }
+    const bool isFolder = S_ISDIR(st.st_mode);
+    if (isFolder && !withFolders) {
+        return;
+    }
+    TSearchRec rec;
+    rec.Name = name;
+    rec.Size = isFolder ? 0 : static_cast<std::int64_t>(st.st_size);
+    rec.SizeLow = static_cast<std::int32_t>(static_cast<std::uint32_t>(rec.Size));
+    rec.Time = UnixTimeToPacked(st.st_mtime);
+    rec.Attr = AttrFromStat(name, st);
+    result.push_back(std::move(rec));
+}
+
+// A name without wildcards matches at most the few entries that differ from it only in
+// letter case. When the folder index shows at most one of them, that one alone is what
+// the listing would report, so it is looked at without listing. With two or more, the
+// listing's order decides which comes first, and only the listing knows it.
+bool SearchExactName(std::vector<TSearchRec>& result, const std::string& folder,
+                     const std::string& mask, bool withFolders) {
+    if (mask.find_first_of("*?") != std::string::npos) {
+        return false;
+    }
+    const std::optional<std::vector<std::string>> variants = CaseVariants(folder, mask);
+    if (!variants) {
+        return false;
+    }
+    const std::string* match = nullptr;
+    for (const std::string& name : *variants) {
+        if (MatchesMask(name, mask)) {
+            if (match != nullptr) {
+                return false;
+            }
+            match = &name;
+        }
+    }
+    if (match != nullptr) {
+        Report(result, folder, *match, withFolders);
+    }
+    return true;
+}
+
 std::vector<TSearchRec> Search(const std::string& pattern, bool withFolders) {
     std::vector<TSearchRec> result;
     const std::string folder = ExtractFilePath(pattern);
     const std::string mask = ExtractFileName(pattern);
-    if (mask.empty()) {
+    if (mask.empty() || SearchExactName(result, folder, mask, withFolders)) {
         return result;
     }
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
@@ -68,24 +119,9 @@ std::vector<TSearchRec> Search(const std::string& pattern, bool withFolders) {
     }
     while (const dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || !MatchesMask(name, mask)) {
-            continue;
+        if (name != "." && name != ".." && MatchesMask(name, mask)) {
+            Report(result, folder, name, withFolders);
         }
-        struct stat st;
-        if (!StatEntry(folder + name, st)) {
-            continue; // gone between the listing and the look
-        }
-        const bool isFolder = S_ISDIR(st.st_mode);
-        if (isFolder && !withFolders) {
-            continue;
-        }
-        TSearchRec rec;
-        rec.Name = name;
-        rec.Size = isFolder ? 0 : static_cast<std::int64_t>(st.st_size);
-        rec.SizeLow = static_cast<std::int32_t>(static_cast<std::uint32_t>(rec.Size));
-        rec.Time = UnixTimeToPacked(st.st_mtime);
-        rec.Attr = AttrFromStat(name, st);
-        result.push_back(std::move(rec));
     }
     return result;
 }

@@ -8,6 +8,9 @@
 // A pattern may carry a folder part (everything up to its last "/"); wildcards count
 // only in the file-name part. Without a folder part the current directory is searched.
 // The entries "." and ".." are never reported.
+// A pattern without wildcards is answered from an index of its folder (FolderIndex.h)
+// when that holds at most one entry of the name's letters: the same answer as the
+// listing, in a few system calls. Otherwise, and for wildcards, the folder is listed.
 #pragma once
 
 #include <cstdint>

@@ -157,4 +157,135 @@ TEST(FileExists, FirstReportedEntryDecides) {
     EXPECT_EQ(FileExists(dir / "*.jpg"), (entries.front().Attr & faDirectory) == 0);
 }
 
+// Look-ups by exact name answer from a folder index kept current by change notices; the
+// listing of the whole folder ("*", never indexed) is what they must agree with, order
+// included: the first entry reported decides.
+class ExactNameTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    // What the listing reports for Name, in the listing's order.
+    static std::vector<TSearchRec> Listed(const std::string& folder, const std::string& name,
+                                          bool withFolders) {
+        std::vector<TSearchRec> out;
+        for (const TSearchRec& r : FindEntries(folder + "*")) {
+            if (MatchesMask(r.Name, name) && (withFolders || (r.Attr & faDirectory) == 0)) {
+                out.push_back(r);
+            }
+        }
+        return out;
+    }
+
+    static std::string Describe(const std::vector<TSearchRec>& recs) {
+        std::string text;
+        for (const TSearchRec& r : recs) {
+            text += r.Name + ":" + std::to_string(r.Size) + ":" + std::to_string(r.Attr) + " ";
+        }
+        return text;
+    }
+
+    // Every answer for Name (Folder empty or ending in "/") agrees with the listing.
+    static void ExpectAsListed(const std::string& folder, const std::string& name) {
+        const std::vector<TSearchRec> entries = Listed(folder, name, true);
+        const bool exists = !entries.empty() && (entries.front().Attr & faDirectory) == 0;
+        EXPECT_EQ(FileExists(folder + name), exists) << folder << name;
+        EXPECT_EQ(Describe(FindEntries(folder + name)), Describe(entries)) << folder << name;
+        EXPECT_EQ(Describe(FindFiles(folder + name)), Describe(Listed(folder, name, false)))
+            << folder << name;
+    }
+
+    void ExpectAllAsListed(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            ExpectAsListed(dir.Path() + "/", name);
+        }
+    }
+};
+
+TEST_F(ExactNameTest, CaseVariantsFoldersAndLinksAnswerAsTheListing) {
+    WriteTestFile(dir / "Pic.jpg", "12");
+    WriteTestFile(dir / "a.jpg", "1");
+    WriteTestFile(dir / "A.JPG", "1234"); // two files of one name but for case
+    WriteTestFile(dir / "b.jpg", "1");
+    ASSERT_TRUE(CreateDir(dir / "B.jpg")); // a file and a folder of one name but for case
+    ASSERT_TRUE(CreateDir(dir / "Sub"));
+    WriteTestFile(dir / "\xC3\xA5.jpg", "123"); // å
+    WriteTestFile(dir / "\xFF.jpg", "1");       // not UTF-8
+    ASSERT_EQ(symlink("missing", (dir / "dangling.jpg").c_str()), 0);
+    ASSERT_EQ(symlink("Sub", (dir / "tofolder").c_str()), 0);
+    ASSERT_EQ(symlink("Pic.jpg", (dir / "tofile.jpg").c_str()), 0);
+    const std::vector<std::string> names = {
+        "Pic.jpg", "pic.jpg", "PIC.JPG", "a.jpg", "A.jpg", "a.JPG", "b.jpg", "B.JPG",
+        "sub",     "SUB",     "\xC3\x85.JPG", "\xFF.JPG", "\xFE.jpg", "dangling.jpg",
+        "TOFOLDER", "tofile.jpg", "none.jpg", ".", "..", "Pic.jpg.",
+        // Wildcards always list.
+        "?.jpg", "*.JPG", "b.*", "s*"};
+    // Twice: the first look-up of the folder lists it, the second answers from its index.
+    ExpectAllAsListed(names);
+    ExpectAllAsListed(names);
+}
+
+TEST_F(ExactNameTest, ChangesAfterTheFirstLookUpAreSeen) {
+    WriteTestFile(dir / "x.jpg", "1");
+    const std::vector<std::string> names = {"x.jpg", "X.JPG", "y.jpg", "Y.jpg", "z.jpg"};
+    ExpectAllAsListed(names);
+    WriteTestFile(dir / "X.jpg", "123"); // a case variant appears
+    ExpectAllAsListed(names);
+    ASSERT_EQ(unlink((dir / "x.jpg").c_str()), 0); // the exact one goes
+    ExpectAllAsListed(names);
+    ASSERT_EQ(rename((dir / "X.jpg").c_str(), (dir / "y.jpg").c_str()), 0);
+    ExpectAllAsListed(names);
+    ASSERT_TRUE(CreateDir(dir / "Y.JPG")); // a folder beside the file
+    ExpectAllAsListed(names);
+    ASSERT_EQ(unlink((dir / "y.jpg").c_str()), 0); // now the folder alone
+    ExpectAllAsListed(names);
+    ASSERT_EQ(rmdir((dir / "Y.JPG").c_str()), 0);
+    WriteTestFile(dir / "Y.JPG", "");
+    ExpectAllAsListed(names);
+    // Moved in from elsewhere, and a hard link.
+    TempDir other;
+    WriteTestFile(other / "z.jpg", "12345");
+    ASSERT_EQ(rename((other / "z.jpg").c_str(), (dir / "Z.jpg").c_str()), 0);
+    ASSERT_EQ(link((dir / "Z.jpg").c_str(), (dir / "x.JPG").c_str()), 0);
+    ExpectAllAsListed(names);
+    EXPECT_EQ(FindFiles(dir / "z.JPG").at(0).Size, 5);
+}
+
+TEST_F(ExactNameTest, AFolderReplacedUnderTheSameNameIsListedAfresh) {
+    const std::string folder = dir / "album/";
+    ASSERT_TRUE(CreateDir(folder));
+    WriteTestFile(folder + "old.jpg", "1");
+    EXPECT_TRUE(FileExists(folder + "OLD.jpg"));
+    ASSERT_EQ(rename(folder.substr(0, folder.size() - 1).c_str(), (dir / "gone").c_str()), 0);
+    ASSERT_TRUE(CreateDir(folder));
+    WriteTestFile(folder + "New.jpg", "1");
+    ExpectAsListed(folder, "old.jpg");
+    ExpectAsListed(folder, "new.JPG");
+    EXPECT_FALSE(FileExists(folder + "old.jpg"));
+    EXPECT_TRUE(FileExists(folder + "NEW.jpg"));
+}
+
+TEST_F(ExactNameTest, NamesWithoutAFolderFollowTheCurrentDirectory) {
+    TempDir other;
+    WriteTestFile(dir / "one.jpg", "1");
+    ASSERT_TRUE(CreateDir(other / "ONE.jpg"));
+    ASSERT_TRUE(SetCurrentDir(dir.Path()));
+    EXPECT_TRUE(FileExists("One.jpg"));
+    ASSERT_TRUE(SetCurrentDir(other.Path()));
+    EXPECT_FALSE(FileExists("One.jpg"));
+    EXPECT_EQ(FindEntries("one.jpg").size(), 1u);
+    EXPECT_TRUE(FindFiles("one.jpg").empty());
+}
+
+TEST_F(ExactNameTest, LetterCaseFollowsTheLocaleInForceAtEachLookUp) {
+    WriteTestFile(dir / "\xC3\xA5.jpg", "1"); // å
+    const std::string upper = dir / "\xC3\x85.jpg";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr); // no letter case beyond ASCII
+    EXPECT_FALSE(FileExists(upper));
+    ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    EXPECT_TRUE(FileExists(upper));
+    ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
+    std::setlocale(LC_ALL, "");
+}
+
 } // namespace
