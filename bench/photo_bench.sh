@@ -104,18 +104,13 @@ fi
 
 convert=
 if [ $magick = 1 ]; then
-  # /usr/local/bin/convert may be something else of the same name.
-  for c in /usr/bin/convert "$(command -v convert || true)"; do
-    if [ -x "$c" ] && "$c" -version 2>/dev/null | head -n 1 | grep -q ImageMagick; then
-      convert=$c
-      break
-    fi
-  done
-  [ -n "$convert" ] || { echo "no ImageMagick convert found" >&2; exit 1; }
+  . "$root/bench/imagemagick.sh"
+  convert=$(imagemagick_convert)
 fi
 
-for b in "${benches[@]}"; do
-  for part in baseline progressive refused; do
+# Part by part, each bench in turn, so that builds compared meet the same machine load.
+for part in baseline progressive refused; do
+  for b in "${benches[@]}"; do
     echo "== $b: $part ($(ls "$set_dir/$part" | wc -l) files)"
     if [ -n "$convert" ] && [ $part != refused ]; then
       LV_BENCH_CONVERT=$convert "$b" "$set_dir/$part" "$reps"
