@@ -2,18 +2,20 @@
 //
 //   thumbnail_bench <folder of photos> [repetitions] [imagemagick-times.txt]
 //
-// For each JPEG and PNG in the folder: the median time of CreateThumbnail into a 100 x 100
-// box, the median time of a bare full decode (libjpeg / libpng rows read and discarded, as
-// djpeg > /dev/null does), their ratio, the page faults and the peak memory of one thumbnail.
-// Then the geometric mean of the ratio per kind of file. A file of ImageMagick times (lines
-// "<file name> <milliseconds>", as imagemagick_thumbs.sh prints them) adds the speed-up; with
-// LV_BENCH_CONVERT=<ImageMagick convert binary> in the environment the bench instead runs
-// ImageMagick itself (one thread) in every repetition, between the two timings, so that all
-// three see the same machine load.
+// For each JPEG and PNG in the folder: the time of CreateThumbnail into a 100 x 100 box, that
+// of a bare full decode (libjpeg / libpng rows read and discarded, as djpeg > /dev/null does),
+// their ratio, the page faults of one thumbnail in a fresh process and of one made after
+// another, and the peak memory of one thumbnail beside that of a bare decode and the size of
+// libjpeg's coefficient buffer. A file that cannot be made into a thumbnail shows what the
+// attempt cost. Then the geometric mean of the ratio per kind of file. A file of ImageMagick
+// times (lines "<file name> <milliseconds>", as imagemagick_thumbs.sh prints them) adds the
+// speed-up; with LV_BENCH_CONVERT=<ImageMagick convert binary> in the environment the bench
+// instead runs ImageMagick itself (one thread) in every repetition, between the two timings.
+// Times are the shortest processor time of the repetitions (see Now).
 #include "Thumbnails.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -102,15 +104,21 @@ bool BarePng(const char* path, int* width, int* height) {
     return true;
 }
 
+// Times are processor time (user and system) in milliseconds, of this process or of a child,
+// and the shortest of the repetitions counts: on a machine that others share, waiting for the
+// processor does not count, and the least disturbed run is the one that shows the code.
 double Now() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+double Milliseconds(const timeval& t) {
+    return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+}
+
+double Shortest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
 }
 
 long StatusKb(const char* key) {
@@ -134,7 +142,6 @@ long MinorFaults() {
 
 // ImageMagick's thumbnail of the same file, as imagemagick_thumbs.sh runs it.
 double TimeConvert(const char* convert, const std::string& path, const std::string& out) {
-    const double t = Now();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("MAGICK_THREAD_LIMIT", "1", 1);
@@ -144,9 +151,12 @@ double TimeConvert(const char* convert, const std::string& path, const std::stri
         _exit(127);
     }
     int status = 0;
+    rusage u{};
     if (pid > 0)
-        waitpid(pid, &status, 0);
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Now() - t : -1;
+        wait4(pid, &status, 0, &u);
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0
+               ? Milliseconds(u.ru_utime) + Milliseconds(u.ru_stime)
+               : -1;
 }
 
 struct TUsage {
@@ -154,22 +164,23 @@ struct TUsage {
     double PeakMb = 0;
 };
 
-// Runs `work` once in a forked child and reports its minor page faults and the growth of its
-// resident set at the peak.
-template <class F> TUsage InChild(F work) {
+// What one piece of work costs in a fresh process: the bench runs itself again
+// ("--measure <what> <file> <output>"), so that the work meets an allocator and libraries
+// untouched by earlier files.
+enum class TWork { Decode, Thumbnail, NextThumbnail };
+const char* const WorkNames[] = {"decode", "thumbnail", "next-thumbnail"};
+
+TUsage InChild(TWork work, const std::string& path, const std::string& out) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        ResetPeak();
-        const long rss = StatusKb("VmRSS:");
-        const long faults = MinorFaults();
-        work();
-        TUsage u{MinorFaults() - faults, double(StatusKb("VmHWM:") - rss) / 1024};
-        (void)!write(fds[1], &u, sizeof u);
-        _exit(0);
+        dup2(fds[1], STDOUT_FILENO);
+        execl("/proc/self/exe", "thumbnail_bench", "--measure", WorkNames[int(work)],
+              path.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(fds[1]);
     TUsage u;
@@ -181,9 +192,68 @@ template <class F> TUsage InChild(F work) {
     return u;
 }
 
+bool BareDecode(const std::string& path) {
+    int w, h;
+    bool progressive;
+    const bool png = fs::path(path).extension() == ".png" || fs::path(path).extension() == ".PNG";
+    return png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
+}
+
+// The child's side: minor page faults and the growth of the resident set at its peak, over
+// the work alone (a next thumbnail is measured after one of the same file).
+int Measure(const std::string& what, const std::string& path, const std::string& out) {
+    if (what == "next-thumbnail")
+        CreateThumbnail(path, out, 100, 100);
+    ResetPeak();
+    const long rss = StatusKb("VmRSS:");
+    const long faults = MinorFaults();
+    if (what == "decode")
+        BareDecode(path);
+    else
+        CreateThumbnail(path, out, 100, 100);
+    const TUsage u{MinorFaults() - faults, double(StatusKb("VmHWM:") - rss) / 1024};
+    return write(STDOUT_FILENO, &u, sizeof u) == sizeof u ? 0 : 1;
+}
+
+// The size of libjpeg's whole-picture coefficient buffer, which a progressive file needs: 64
+// two-byte coefficients per block of every component, rows and columns of blocks rounded up
+// to the component's sampling factors. 0 for a sequential file, which needs none.
+double CoefficientMb(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return 0;
+    jpeg_decompress_struct d;
+    BenchErr err;
+    d.err = jpeg_std_error(&err.Pub);
+    err.Pub.error_exit = [](j_common_ptr c) {
+        std::longjmp(reinterpret_cast<BenchErr*>(c->err)->Jump, 1);
+    };
+    double bytes = 0;
+    if (setjmp(err.Jump)) {
+        jpeg_destroy_decompress(&d);
+        std::fclose(f);
+        return 0;
+    }
+    jpeg_create_decompress(&d);
+    jpeg_stdio_src(&d, f);
+    jpeg_read_header(&d, TRUE);
+    if (d.progressive_mode)
+        for (int c = 0; c < d.num_components; ++c) {
+            const jpeg_component_info& ci = d.comp_info[c];
+            auto roundUp = [](unsigned v, unsigned m) { return (v + m - 1) / m * m; };
+            bytes += double(roundUp(ci.width_in_blocks, unsigned(ci.h_samp_factor))) *
+                     roundUp(ci.height_in_blocks, unsigned(ci.v_samp_factor)) * 64 * 2;
+        }
+    jpeg_destroy_decompress(&d);
+    std::fclose(f);
+    return bytes / (1024 * 1024);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--measure") == 0)
+        return Measure(argv[2], argv[3], argv[4]);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder> [repetitions] [imagemagick-times.txt]\n", argv[0]);
         return 2;
@@ -210,8 +280,9 @@ int main(int argc, char** argv) {
     const char* convert = std::getenv("LV_BENCH_CONVERT");
 
     std::map<std::string, std::vector<double>> ratios, speedups;
-    std::printf("%-30s %-11s %5s %9s %9s %6s %7s %8s %8s %8s %6s\n", "file", "kind", "MP", "decode",
-                "thumb", "ratio", "faults", "peak MB", "dec. MB", "24bit MB", "IM x");
+    std::printf("%-30s %-11s %5s %9s %9s %6s %7s %7s %8s %8s %8s %8s %6s\n", "file", "kind", "MP",
+                "decode", "thumb", "ratio", "faults", "next", "peak MB", "dec. MB", "coef MB",
+                "24bit MB", "IM x");
     for (const fs::path& file : files) {
         const std::string path = file.string();
         const bool png = file.extension() == ".png" || file.extension() == ".PNG";
@@ -221,9 +292,14 @@ int main(int argc, char** argv) {
         bool ok = true;
         // One untimed round of each warms the page cache and the allocator.
         ok = png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
-        ok = ok && CreateThumbnail(path, out, 100, 100);
+        if (ok && !CreateThumbnail(path, out, 100, 100))
+            ok = false;
         if (!ok) {
-            std::printf("%-34s failed\n", file.filename().c_str());
+            // What a refused file costs: the thumbnail attempt in a fresh child.
+            const TUsage use = InChild(TWork::Thumbnail, path, out);
+            std::printf("%-30.30s %-11s %5s %9s %9s %6s %7ld %7s %8.1f   (%.1f MB file)\n",
+                        file.filename().c_str(), "refused", "-", "-", "-", "-", use.Faults, "-",
+                        use.PeakMb, double(fs::file_size(file)) / (1024 * 1024));
             continue;
         }
         for (int r = 0; r < reps; ++r) {
@@ -240,18 +316,17 @@ int main(int argc, char** argv) {
             }
         }
         if (!magickRuns.empty())
-            magick[file.filename().string()] = Median(magickRuns);
+            magick[file.filename().string()] = Shortest(magickRuns);
         // Page faults and peak memory of one bare decode and of one thumbnail, each in a fresh
         // child process, so that neither inherits the other's heap.
-        const TUsage decodeUse = InChild([&] {
-            png ? BarePng(path.c_str(), &w, &h) : BareJpeg(path.c_str(), &w, &h, &progressive);
-        });
-        const TUsage thumbUse = InChild([&] { CreateThumbnail(path, out, 100, 100); });
-        const long faults = thumbUse.Faults;
+        const TUsage decodeUse = InChild(TWork::Decode, path, out);
+        const TUsage thumbUse = InChild(TWork::Thumbnail, path, out);
+        // And of a thumbnail after the first, as in an album: the same file made once before.
+        const TUsage nextUse = InChild(TWork::NextThumbnail, path, out);
         const double peakMb = thumbUse.PeakMb, decodePeakMb = decodeUse.PeakMb;
 
         const std::string kind = png ? "png" : progressive ? "progressive" : "baseline";
-        const double d = Median(decode), t = Median(thumb);
+        const double d = Shortest(decode), t = Shortest(thumb);
         ratios[kind].push_back(t / d);
         ratios["all"].push_back(t / d);
         std::string im = "-";
@@ -262,9 +337,11 @@ int main(int argc, char** argv) {
             s << std::fixed << it->second / t;
             im = s.str();
         }
-        std::printf("%-30.30s %-11s %5.1f %7.1fms %7.1fms %6.2f %7ld %8.1f %8.1f %8.1f %6s\n",
-                    file.filename().c_str(), kind.c_str(), w * double(h) / 1e6, d, t, t / d, faults,
-                    peakMb, decodePeakMb, w * 3.0 * h / (1024 * 1024), im.c_str());
+        std::printf(
+            "%-30.30s %-11s %5.1f %7.1fms %7.1fms %6.2f %7ld %7ld %8.1f %8.1f %8.1f %8.1f %6s\n",
+            file.filename().c_str(), kind.c_str(), w * double(h) / 1e6, d, t, t / d,
+            thumbUse.Faults, nextUse.Faults, peakMb, decodePeakMb,
+            png ? 0.0 : CoefficientMb(path.c_str()), w * 3.0 * h / (1024 * 1024), im.c_str());
     }
     auto geomean = [](const std::vector<double>& v) {
         double s = 0;

@@ -5,7 +5,8 @@
 set -euo pipefail
 folder=$1
 reps=${2:-5}
-convert=${CONVERT:-convert}
+. "$(dirname "$0")/imagemagick.sh"
+convert=$(imagemagick_convert)
 out=$(mktemp --suffix=.jpg)
 trap 'rm -f "$out"' EXIT
 export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1

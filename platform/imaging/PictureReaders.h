@@ -45,8 +45,11 @@ void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
 using TPictureReader = void (*)(const std::uint8_t*, std::size_t, TPictureSink&);
 TPictureReader FindPictureReader(const std::string& fileName);
 
-// The bytes of a picture file, mapped into memory for as long as the object lives.
-// Throws EInvalidGraphic("Cannot open file <name>") when it cannot be opened or read.
+// The bytes of a picture file, mapped into memory for as long as the object lives; pages are
+// read as they are touched. Throws EInvalidGraphic("Cannot open file <name>") when it cannot
+// be opened or is no regular file (a FIFO, device or socket, or a link to one), without ever
+// waiting on it. The first one sets the process's allocator to keep freed memory for reuse by
+// the next picture (glibc: no separate mappings for large blocks, a high trim threshold).
 class TPictureFile {
 public:
     explicit TPictureFile(const std::string& fileName);

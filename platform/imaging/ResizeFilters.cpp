@@ -6,13 +6,6 @@
 
 namespace {
 
-double Sinc(double v) {
-    if (v == 0)
-        return 1;
-    const double p = std::numbers::pi * v;
-    return std::sin(p) / p;
-}
-
 double Triangle(double x) {
     return x < 1 ? 1 - x : 0;
 }
@@ -33,8 +26,16 @@ double BSpline(double x) {
         return (2 - x) * (2 - x) * (2 - x) / 6;
     return 0;
 }
+// sinc(x) sinc(x / 3) with one sine instead of two, the resampler's weights taking most of a
+// thumbnail's setup: with t = pi x / 3, sin(pi x) = sin(3t) = sin(t) (3 - 4 sin^2 t).
 double Lanczos3(double x) {
-    return x < 3 ? Sinc(x) * Sinc(x / 3) : 0;
+    if (x >= 3)
+        return 0;
+    if (x == 0)
+        return 1;
+    const double t = std::numbers::pi * x / 3;
+    const double s = std::sin(t);
+    return s * s * (3 - 4 * s * s) / (3 * t * t);
 }
 // Mitchell-Netravali with B = C = 1/3.
 double Mitchell(double x) {

@@ -120,10 +120,11 @@ void AccumulateAvx2(const TTarget* targets, int m, const std::uint8_t* const* ro
     AccumulateTail(targets, m, rows, pairs, n - n % 16, n);
 }
 
-// With 512-bit registers. Unpacking works within 128-bit lanes, so the two sums hold samples
-// {0-7, 16-23} and {8-15, 24-31} of each 32; loads and stores reorder to match.
+// With 512-bit registers, multiplying and adding in one step (VNNI). Unpacking works within
+// 128-bit lanes, so the two sums hold samples {0-7, 16-23} and {8-15, 24-31} of each 32; loads
+// and stores reorder to match.
 template <int M>
-[[gnu::target("avx512f,avx512bw")]] void
+[[gnu::target("avx512f,avx512bw,avx512vnni")]] void
 AccumulateAvx512Batch(const TTarget* targets, const std::uint8_t* const* rows, int pairs, int n) {
     const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
     const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
@@ -147,8 +148,8 @@ AccumulateAvx512Batch(const TTarget* targets, const std::uint8_t* const* rows, i
             const __m512i ph = _mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(a, b));
             for (int t = 0; t < M; ++t) {
                 const __m512i w = _mm512_set1_epi32(targets[t].Pairs[p]);
-                lo[t] = _mm512_add_epi32(lo[t], _mm512_madd_epi16(pl, w));
-                hi[t] = _mm512_add_epi32(hi[t], _mm512_madd_epi16(ph, w));
+                lo[t] = _mm512_dpwssd_epi32(lo[t], pl, w);
+                hi[t] = _mm512_dpwssd_epi32(hi[t], ph, w);
             }
         }
         for (int t = 0; t < M; ++t) {
@@ -193,6 +194,57 @@ void AccumulateAvx512(const TTarget* targets, int m, const std::uint8_t* const* 
     AccumulateTail(targets, m, rows, pairs, n - n % 32, n);
 }
 
+// The horizontal kernel: one output sample, the weights of its taps times the samples under
+// them. Exact integer sums again (every partial sum stays far inside 32 bits), so every
+// version gives the same result.
+std::int32_t DotGeneric(const std::int16_t* w, const std::int16_t* v, int n) {
+    std::int32_t s = 0;
+    for (int k = 0; k < n; ++k)
+        s += w[k] * v[k];
+    return s;
+}
+
+[[gnu::target("avx2")]] inline std::int32_t Sum(__m256i v) {
+    __m128i r = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    r = _mm_add_epi32(r, _mm_shuffle_epi32(r, 0x4E));
+    r = _mm_add_epi32(r, _mm_shuffle_epi32(r, 0xB1));
+    return _mm_cvtsi128_si32(r);
+}
+
+[[gnu::target("avx2")]] std::int32_t DotAvx2(const std::int16_t* w, const std::int16_t* v,
+                                            int n) {
+    __m256i sum = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 16 <= n; k += 16)
+        sum = _mm256_add_epi32(
+            sum, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + k)),
+                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + k))));
+    std::int32_t s = Sum(sum);
+    for (; k < n; ++k)
+        s += w[k] * v[k];
+    return s;
+}
+
+// The last partial vector through masked loads, which never touch what lies beyond.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]] std::int32_t
+DotAvx512(const std::int16_t* w, const std::int16_t* v, int n) {
+    __m512i sum = _mm512_setzero_si512();
+    int k = 0;
+    for (; k + 32 <= n; k += 32)
+        sum = _mm512_dpwssd_epi32(sum, _mm512_loadu_si512(w + k), _mm512_loadu_si512(v + k));
+    if (k < n) {
+        const __mmask32 m = _cvtu32_mask32((1u << (n - k)) - 1);
+        sum = _mm512_dpwssd_epi32(sum, _mm512_maskz_loadu_epi16(m, w + k),
+                                  _mm512_maskz_loadu_epi16(m, v + k));
+    }
+    alignas(64) std::int32_t lanes[16];
+    _mm512_store_si512(lanes, sum);
+    std::int32_t s = 0;
+    for (std::int32_t lane : lanes)
+        s += lane;
+    return s;
+}
+
 // Asked during static initialisation, which may run before libgcc's own processor detection.
 bool HasAvx2() {
     __builtin_cpu_init();
@@ -200,35 +252,28 @@ bool HasAvx2() {
 }
 bool HasAvx512() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vnni");
 }
 
 using TAccumulate = void (*)(const TTarget*, int, const std::uint8_t* const*, int, int);
+using TDot = std::int32_t (*)(const std::int16_t*, const std::int16_t*, int);
 struct TKernel {
-    TAccumulate Run;
+    TAccumulate Accumulate;
+    TDot Dot;
     bool Usable;
 };
 const TKernel Kernels[] = {
-    {AccumulateGeneric, true},
-    {AccumulateAvx2, HasAvx2()},
-    {AccumulateAvx512, HasAvx512()},
+    {AccumulateGeneric, DotGeneric, true},
+    {AccumulateAvx2, DotAvx2, HasAvx2()},
+    {AccumulateAvx512, DotAvx512, HasAvx512()},
 };
-TAccumulate Accumulate = Kernels[2].Usable   ? AccumulateAvx512
-                         : Kernels[1].Usable ? AccumulateAvx2
-                                             : AccumulateGeneric;
+const TKernel* Kernel = Kernels[2].Usable ? &Kernels[2] : Kernels[1].Usable ? &Kernels[1] : &Kernels[0];
 
 [[gnu::target_clones("avx2", "default")]] void NarrowRow(std::int16_t* mid, const std::int32_t* acc,
                                                          int n) {
     for (int i = 0; i < n; ++i)
         mid[i] = std::int16_t((acc[i] + (1 << (MidShift - 1))) >> MidShift);
-}
-
-[[gnu::target_clones("avx2", "default")]] std::int32_t DotProduct(const std::int16_t* w,
-                                                                  const std::int16_t* v, int n) {
-    std::int32_t s = 0;
-    for (int k = 0; k < n; ++k)
-        s += w[k] * v[k];
-    return s;
 }
 
 std::uint8_t Clamp8(std::int32_t v) {
@@ -241,7 +286,7 @@ std::uint8_t Clamp8(std::int32_t v) {
 bool TRowResampler::SelectKernel(int kernel) {
     if (kernel < 0 || kernel >= int(std::size(Kernels)) || !Kernels[kernel].Usable)
         return false;
-    Accumulate = Kernels[kernel].Run;
+    Kernel = &Kernels[kernel];
     return true;
 }
 
@@ -384,7 +429,7 @@ void TRowResampler::FlushGroup(int g0, int g1) {
     }
     const int m = int(targets.size());
     if (m > 0)
-        Accumulate(targets.data(), m, rows, pairs, n);
+        Kernel->Accumulate(targets.data(), m, rows, pairs, n);
     for (int j = FFirstOpen; j <= last && m > 0; ++j) {
         const TTaps& t = FVert.Taps[std::size_t(j)];
         if (t.Start + t.Count - 1 > g1)
@@ -410,12 +455,12 @@ void TRowResampler::FinishRow(int j, const std::int32_t* acc) {
                     MidShift);
     }
     std::uint8_t* out = FResult.data() + std::size_t(j) * std::size_t(FDstWidth) * std::size_t(c);
+    const TDot dot = Kernel->Dot;
     for (int ch = 0; ch < c; ++ch) {
         const std::int16_t* plane = mid + std::size_t(ch) * w;
         for (int x = 0; x < FDstWidth; ++x) {
             const TTaps& t = FHorz.Taps[std::size_t(x)];
-            out[x * c + ch] =
-                Clamp8(DotProduct(FHorz.Weights.data() + t.Offset, plane + t.Start, t.Count));
+            out[x * c + ch] = Clamp8(dot(FHorz.Weights.data() + t.Offset, plane + t.Start, t.Count));
         }
     }
 }

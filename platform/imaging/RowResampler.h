@@ -34,8 +34,8 @@ public:
         std::vector<std::int16_t> Weights; // each position's weights sum to 1 << WeightBits
     };
     static constexpr int WeightBits = 14;
-    // For tests: 0 plain C++, 1 AVX2, 2 AVX-512 (the best usable one is the default). False
-    // when the processor lacks it. Every kernel gives the same result.
+    // For tests: 0 plain C++, 1 AVX2, 2 AVX-512 with VNNI (the best usable one is the
+    // default). False when the processor lacks it. Every kernel gives the same result.
     static bool SelectKernel(int kernel);
     static TAxis MakeAxis(int srcSize, int dstSize, int filter, bool interpolate);
 

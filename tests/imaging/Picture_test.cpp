@@ -9,14 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +123,58 @@ TEST(PictureLoader, ChoosesTheReaderByExtensionWithoutRegardToCase) {
         EXPECT_EQ(LoadError(dir / name).rfind("Unknown picture file extension", 0), 0u) << name;
     }
     EXPECT_EQ(LoadError(dir / "missing.png"), "Cannot open file " + (dir / "missing.png"));
+}
+
+// Names that are no regular files are unreadable pictures, found without waiting on them. A
+// loader that blocks on the FIFOs is released after a few seconds by a writer that comes and
+// goes, so the fault shows as a failure instead of a hang.
+TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo-target").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo-target", dir / "linked-fifo.png");
+    fs::create_symlink("/dev/null", dir / "null.bmp");
+    fs::create_symlink("/dev/zero", dir / "zero.jpeg");
+    fs::create_directory(dir / "folder.jpg");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = dir / "socket.png";
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread release([&] {
+        std::unique_lock lock(m);
+        auto wait = std::chrono::milliseconds(3000);
+        while (!cv.wait_for(lock, wait, [&] { return done; })) {
+            for (const char* fifo : {"fifo.jpg", "fifo-target"})
+                if (const int fd = ::open((dir / fifo).c_str(), O_RDWR | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+            wait = std::chrono::milliseconds(100);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (const char* name :
+         {"fifo.jpg", "linked-fifo.png", "null.bmp", "zero.jpeg", "folder.jpg", "socket.png"})
+        EXPECT_EQ(LoadError(dir / name), "Cannot open file " + (dir / name)) << name;
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    release.join();
+    ::close(sock);
+    EXPECT_LT(elapsed, std::chrono::seconds(3));
+
+    // An empty regular file is still read, and refused by its reader.
+    WriteBytes(dir / "empty.jpg", {});
+    EXPECT_EQ(LoadError(dir / "empty.jpg"), "Empty input file");
 }
 
 TEST(PictureLoader, FromMemoryMatchesFromFile) {
