@@ -23,7 +23,8 @@ packages=(
   # installed clang), llvm-symbolizer for readable sanitizer reports
   clang
   llvm
-  # the benchmark's comparison
+  # the benchmarks' comparison with ImageMagick (bench/photo_bench.sh installs the photo
+  # packages it builds its set from by itself)
   imagemagick
 )
 
