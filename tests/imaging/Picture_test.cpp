@@ -23,9 +23,7 @@
 
 #include <fcntl.h>
 #include <jpeglib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -136,14 +134,8 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     fs::create_symlink("/dev/null", dir / "null.bmp");
     fs::create_symlink("/dev/zero", dir / "zero.jpeg");
     fs::create_directory(dir / "folder.jpg");
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string sockPath = dir / "socket.png";
-    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
-    std::strcpy(addr.sun_path, sockPath.c_str());
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const TBoundSocket sock(dir / "socket.png");
+    ASSERT_GE(sock.Fd(), 0);
 
     std::mutex m;
     std::condition_variable cv;
@@ -169,7 +161,7 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     }
     cv.notify_one();
     release.join();
-    ::close(sock);
+
     EXPECT_LT(elapsed, std::chrono::seconds(3));
 
     // An empty regular file is still read, and refused by its reader.

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -108,14 +106,9 @@ TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
     TempDir dir;
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     ASSERT_EQ(symlink((dir / "pipe").c_str(), (dir / "link-to-pipe").c_str()), 0);
-    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
     const std::string sockPath = dir / "socket";
-    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
-    std::strcpy(addr.sun_path, sockPath.c_str());
-    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const TBoundSocket sock(sockPath);
+    ASSERT_GE(sock.Fd(), 0);
     alarm(20);
     for (const std::string& name : {dir / "pipe", dir / "link-to-pipe", sockPath,
                                     std::string("/dev/zero"), std::string("/dev/null")}) {
@@ -126,7 +119,7 @@ TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
         EXPECT_FALSE(CHelpFile::Load(name).has_value());
     }
     alarm(0);
-    close(sock);
+
     // A link to a regular file reads as the file.
     WriteTestFile(dir / "plain", "text");
     ASSERT_EQ(symlink((dir / "plain").c_str(), (dir / "link").c_str()), 0);

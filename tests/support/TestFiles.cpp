@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,4 +59,24 @@ std::string ReadTestFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+TBoundSocket::TBoundSocket(const std::string& path) {
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) {
+        return;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    FFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (FFd >= 0 && bind(FFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(FFd);
+        FFd = -1;
+    }
+}
+
+TBoundSocket::~TBoundSocket() {
+    if (FFd >= 0) {
+        close(FFd);
+    }
 }

@@ -28,3 +28,18 @@ private:
 void WriteTestFile(const std::string& path, const std::string& bytes);
 // The whole content of Path; empty when it cannot be read.
 std::string ReadTestFile(const std::string& path);
+
+// A Unix-domain socket bound at Path, so a socket file stands there until the object goes.
+// Fd() is -1 when the socket could not be made or bound.
+class TBoundSocket {
+public:
+    explicit TBoundSocket(const std::string& path);
+    ~TBoundSocket();
+    TBoundSocket(const TBoundSocket&) = delete;
+    TBoundSocket& operator=(const TBoundSocket&) = delete;
+
+    int Fd() const { return FFd; }
+
+private:
+    int FFd = -1;
+};
