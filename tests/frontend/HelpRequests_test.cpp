@@ -6,6 +6,7 @@
 #include "AdvsetFrm.h"
 #include "HelpWindow.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -45,8 +46,10 @@ void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
         QVERIFY(Bar->maximum() > 0);
         QTest::keyClick(Help.windowHandle(), Qt::Key_PageDown);
         QTRY_VERIFY(Bar->value() > 0);
+        // Closing deletes the window, so it is watched through a guarded pointer.
+        const QPointer<THelpWindow> Watched(&Help);
         QTest::keyClick(Help.windowHandle(), Qt::Key_Escape);
-        QTRY_VERIFY(!Help.isVisible());
+        QTRY_VERIFY(!Watched || !Watched->isVisible());
         // The dialog is still the modal one, and takes Esc itself.
         QVERIFY(Adv->isVisible());
         Checked = true;

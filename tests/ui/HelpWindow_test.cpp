@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -148,8 +149,10 @@ private slots:
         QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
         QVERIFY(QTest::qWaitForWindowActive(&W));
         // Through the window system, as a key the user types (the page has the focus).
+        // Closing deletes the window, so it is watched through a guarded pointer.
+        const QPointer<THelpWindow> Watched(&W);
         QTest::keyClick(W.windowHandle(), Qt::Key_Escape);
-        QTRY_VERIFY(!W.isVisible());
+        QTRY_VERIFY(!Watched || !Watched->isVisible());
     }
 
     void opensCentredOverTheWindowThatAsked() {
