@@ -142,8 +142,9 @@ void TFolderIndex::ApplyNotices() {
                 ForgetAll(); // notices were lost: start over
                 continue;
             }
+            const int watch = event.wd; // the event itself ends in a flexible array
             const auto it = std::find_if(FFolders.begin(), FFolders.end(),
-                                         [&](const auto& f) { return f->Watch == event.wd; });
+                                         [watch](const auto& f) { return f->Watch == watch; });
             if (it == FFolders.end()) {
                 continue;
             }
