@@ -529,9 +529,7 @@ void TMainDlg::GenerateAlbum() {
                 DialogService().Warning(Log);
             } else {
                 // No box in a command-line run: the log goes to whoever started it.
-                const std::string Lines = TextLines(Log);
-                std::fwrite(Lines.data(), 1, Lines.size(), stderr);
-                std::fflush(stderr);
+                PrintLines(stderr, Log);
             }
         }
         if (Cancelled || !Log.empty()) {

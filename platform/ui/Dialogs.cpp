@@ -201,9 +201,7 @@ TUseDialogService::~TUseDialogService() {
 }
 
 void TScreenlessDialogs::Show(const std::string& Title, const std::string& Text) {
-    const std::string Lines = TextLines(Title + ": " + Text);
-    std::fwrite(Lines.data(), 1, Lines.size(), FOut);
-    std::fflush(FOut);
+    PrintLines(FOut, Title + ": " + Text);
 }
 
 void TScreenlessDialogs::Warning(const std::string& Text) {
@@ -287,11 +285,12 @@ std::string BoxText(const std::string& Text) {
     return Result;
 }
 
-std::string TextLines(const std::string& Text) {
+void PrintLines(std::FILE* Out, const std::string& Text) {
     std::string Lines = BoxText(Text);
     if (!Lines.empty() && Lines.back() != '\n')
         Lines += '\n';
-    return Lines;
+    std::fwrite(Lines.data(), 1, Lines.size(), Out);
+    std::fflush(Out);
 }
 
 void ShowPngWarning(const std::string& Message) {

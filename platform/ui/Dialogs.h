@@ -113,8 +113,9 @@ std::vector<std::string> QtFilters(const std::string& Filter);
 
 // The default service's box text: "\r" (and "\r\n") become line breaks.
 std::string BoxText(const std::string& Text);
-// Text as lines for a terminal: BoxText, ending with a line break unless it is empty.
-std::string TextLines(const std::string& Text);
+// Writes Text to Out as lines for a terminal (BoxText, ending with a line break unless it
+// is empty), at once.
+void PrintLines(std::FILE* Out, const std::string& Text);
 
 // The PNG decoder's warning handler of both programs: the service's "PNG Error" box.
 void ShowPngWarning(const std::string& Message);
