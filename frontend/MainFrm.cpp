@@ -7,6 +7,7 @@
 #include "FileSearch.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "SettingsTable.h"
 #include "TextUtils.h"
 
 #include <QCoreApplication>
@@ -355,67 +356,8 @@ std::string ColorToHtml(std::int32_t Color) {
     return "#" + H;
 }
 
-namespace {
-
-// Every "[date]" replaced by today's date, searching again from the start each time.
-std::string ExpandDate(std::string Text) {
-    for (auto At = Text.find("[date]"); At != std::string::npos; At = Text.find("[date]"))
-        Text.replace(At, 6, TodayText());
-    return Text;
-}
-
-} // namespace
-
 void TMainDlg::ApplySettings() {
-    TAlbumSettings& S = AlbumSettings;
-    const TAdvSetDlg& Adv = *FAdvSetDlg;
-    S.AlbumFileName = editAlbumFileName->Text();
-    S.AlbumDirectory = editAlbumDirectory->Text();
-    S.ThumbDirectory = Adv.FThumbDirectory;
-    S.GenerateHTMLImages = chkboxGenerateHTMLImages->Checked();
-    S.ShowFileName = chkboxShowFileName->Checked();
-    S.ShowFileExtension = chkboxShowFileExt->Checked();
-    S.ShowFileTime = chkboxShowFileTime->Checked();
-    S.ShowFileSize = chkboxShowFileSize->Checked();
-    // Sort kinds by criterion (name, date, size) and direction; without a direction the
-    // kind of the previous run stays.
-    static constexpr std::uint8_t kSortKinds[3][2] = {{1, 2}, {5, 6}, {3, 4}};
-    const std::int32_t By = rgrpSortBy->ItemIndex();
-    const std::int32_t Method = rgrpSortMethod->ItemIndex();
-    if (By < 0)
-        S.SortKind = 1;
-    else if (Method >= 0)
-        S.SortKind = kSortKinds[By][Method];
-    S.ThumbsPerRow = seditThumbsPerRow->Value();
-    S.ThumbRowsPerFile =
-        chkboxCreateMultipleFiles->Checked() ? seditThumbRowsPerFile->Value() : 1000000;
-    S.ThumbGeometryW = seditThumbGeometryW->Value();
-    S.ThumbGeometryH = seditThumbGeometryH->Value();
-    S.AlbumName = ExpandDate(editAlbumName->Text());
-    S.HeaderColor = ColorToHtml(editHeaderColor->Color());
-    S.HeaderSize = cmbHeaderSize->Text();
-    S.AlbumHeader = ExpandDate(editAlbumHeader->Text());
-    S.AlbumFooter = ExpandDate(editAlbumFooter->Text());
-    S.ThumbnailBorder = std::to_string(seditThumbnailBorder->Value());
-    S.TableBorder = std::to_string(seditTableBorder->Value());
-    S.FontSize = std::to_string(seditFontSize->Value());
-    S.TextColor = ColorToHtml(editTextColor->Color());
-    S.BgColor = ColorToHtml(editBgColor->Color());
-    S.UseTableBgColor = chkboxUseTableBgColor->Checked();
-    S.TableBgColor = ColorToHtml(editTableBgColor->Color());
-    S.BgImage = editBgImage->Text();
-    S.BgSound = editBgSound->Text();
-    S.LinkColor = ColorToHtml(editLinkColor->Color());
-    S.VLinkColor = ColorToHtml(editVLinkColor->Color());
-    S.Font = editAlbumFont->Text();
-    S.NameMaxLen = seditNameMaxLen->Value();
-    S.SlideShow = Adv.FSlideShow == cbChecked;
-    S.SlideShowDelay = Adv.FSlideShowDelay;
-    S.EraseExistingFiles = Adv.FEraseExistingFiles == cbChecked;
-    S.EmptyThumbnail = Adv.FEmptyThumbnail;
-    S.PreviousText = Adv.FPreviousText;
-    S.NextText = Adv.FNextText;
-    S.IndexText = Adv.FIndexText;
+    HandOverSettings(*this, *FAdvSetDlg, AlbumSettings);
     ProgressBar = ProgressBar1;
     ProgressLabel = lblProgressInfo;
     HostApp = &Application();
