@@ -7,7 +7,6 @@
 #include "IniFile.h"
 #include "SettingsTable.h"
 
-
 std::string TMainDlg::SettingsFileName() const {
     return Application().ProgramFolder() + "Settings.ini";
 }
