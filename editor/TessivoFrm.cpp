@@ -24,11 +24,9 @@
 #include "Dialogs.h"
 #include "DibGraphic.h"
 #include "FileSystem.h"
+#include "FittedPicture.h"
 #include "ImageFormatTransform.h"
-#include "Picture.h"
-#include "ResizeTransform.h"
 #include "TextUtils.h"
-#include "Thumbnails.h"
 
 std::unique_ptr<CDir> EditorDir;
 
@@ -465,21 +463,11 @@ void TTessivoDlg::PreviewStep() {
         const std::string FileName = EditorDir->Items(Index).FFileName;
         if (FileName.empty())
             return;
-        TPicture Picture;
-        Picture.LoadFromFile(FileName);
-        const TDibGraphic& Source = Picture.Graphic();
-        std::int32_t W = Source.Width();
-        std::int32_t H = Source.Height();
-        FitSizeToBox(W, H, imgPreview->width() - 4, imgPreview->height() - 4);
+        // A size that cannot be fitted still reads the file to its end, so that its PNG
+        // warnings show as for any other picture.
         TDibGraphic Dest;
-        if (W > 0 && H > 0) {
-            TResizeTransform Resize;
-            Resize.TargetWidth = W;
-            Resize.TargetHeight = H;
-            Resize.Interpolate = true;
-            Resize.Filter = LanczosFilter;
-            Resize.ApplyOnDest(Source, Dest);
-        }
+        LoadFittedPicture(FileName, imgPreview->width() - 4, imgPreview->height() - 4, Dest,
+                          TUnfittedSize::ReadToEnd);
         imgPreview->setPixmap(ToPixmap(Dest));
     } catch (...) {
         // No error of the preview reaches the user: the preview stays empty.

@@ -8,7 +8,6 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
-#include "IniFile.h"
 #include "TextUtils.h"
 #include "Thumbnails.h"
 #include "Utf8.h"

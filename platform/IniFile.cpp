@@ -246,48 +246,6 @@ void TIniFile::WriteInteger(const std::string& section, const std::string& key,
     WriteString(section, key, std::to_string(value));
 }
 
-bool TryStrToInt(const std::string& s, std::int32_t& value) {
-    std::size_t pos = 0;
-    bool negative = false;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-        negative = s[pos] == '-';
-        ++pos;
-    }
-    bool hex = false;
-    if (pos < s.size() && s[pos] == '$') {
-        hex = true, pos += 1;
-    } else if (pos + 1 < s.size() && s[pos] == '0' && (s[pos + 1] == 'x' || s[pos + 1] == 'X')) {
-        hex = true, pos += 2;
-    } else if (pos < s.size() && (s[pos] == 'x' || s[pos] == 'X')) {
-        hex = true, pos += 1;
-    }
-    if (pos >= s.size()) {
-        return false;
-    }
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-    for (; pos < s.size(); ++pos) {
-        const char c = s[pos];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            return false;
-        }
-        magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) {
-            return false;
-        }
-    }
-    const auto bits = static_cast<std::uint32_t>(magnitude);
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    return true;
-}
-
 std::int32_t StrToIntDef(const std::string& s, std::int32_t defaultValue) {
     std::int32_t value = defaultValue;
     return TryStrToInt(s, value) ? value : defaultValue;

@@ -46,10 +46,5 @@ private:
     std::string FFileName;
 };
 
-// Converts S as the integer read does: optional "+" or "-", then decimal digits, or
-// hexadecimal digits after "$", "0x" or "x" (either case). Decimal must fit a signed
-// 32-bit integer; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1, as in the class
-// library). False, with Value unchanged, for anything else (also for blanks around S).
-bool TryStrToInt(const std::string& s, std::int32_t& value);
-// TryStrToInt, or Default when S does not convert.
+// TryStrToInt (TextUtils.h), or Default when S does not convert.
 std::int32_t StrToIntDef(const std::string& s, std::int32_t defaultValue);

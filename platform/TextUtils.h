@@ -1,4 +1,5 @@
-// Text rules of the port: upper-case mappings and the process-wide short date format.
+// Text rules of the port: upper-case mappings, integer conversion and the process-wide short
+// date format.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,13 @@ std::string UpperText(const std::string& s);
 std::string UpperFileName(const std::string& s);
 // True when A and B are equal after UpperFileName.
 bool SameFileName(const std::string& a, const std::string& b);
+
+// Converts S to an integer (as the INI file's integer read does): optional "+" or "-",
+// then decimal digits, or hexadecimal digits after "$", "0x" or "x" (either case). Decimal
+// must fit a signed 32-bit integer; hexadecimal may use all 32 bits ("$FFFFFFFF" is -1,
+// as in the class library). False, with Value unchanged, for anything else (also for
+// blanks around S).
+bool TryStrToInt(const std::string& s, std::int32_t& value);
 
 // The short date format, a strftime pattern such as "%d.%m.%Y" (date fields only).
 const std::string& ShortDateFormat();

@@ -81,15 +81,19 @@ TPictureReader FindPictureReader(const std::string& fileName) {
     return nullptr;
 }
 
-void TPicture::LoadFromFile(const std::string& fileName) {
-    FGraphic.Clear();
+void ReadPictureFile(const std::string& fileName, TPictureSink& sink) {
     const TPictureReader reader = FindPictureReader(fileName);
     if (!reader)
         throw EInvalidGraphic("Unknown picture file extension (." + LowerExtension(fileName) + ")");
     const TPictureFile file(fileName);
+    reader(file.Data(), file.Size(), sink);
+}
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+    FGraphic.Clear();
     TGraphicSink sink(FGraphic);
     try {
-        reader(file.Data(), file.Size(), sink);
+        ReadPictureFile(fileName, sink);
     } catch (...) {
         FGraphic.Clear();
         throw;

@@ -44,6 +44,9 @@ void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
 // The reader for a lower-cased extension ("bmp", "jpg", "jpeg", "png"), or nullptr.
 using TPictureReader = void (*)(const std::uint8_t*, std::size_t, TPictureSink&);
 TPictureReader FindPictureReader(const std::string& fileName);
+// Decodes the file into the sink with the reader for its extension. Throws EInvalidGraphic
+// when there is none (before the file is opened), and as TPictureFile and the reader do.
+void ReadPictureFile(const std::string& fileName, TPictureSink& sink);
 
 // The bytes of a picture file, mapped into memory for as long as the object lives; pages are
 // read as they are touched. Throws EInvalidGraphic("Cannot open file <name>") when it cannot

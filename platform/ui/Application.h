@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "ClientUI.h"
+#include "ProgressInterfaces.h"
 
 enum TCursor { crDefault = 0, crAppStart = -19 };
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ClientUI.h"
+#include "ProgressInterfaces.h"
 
 class TLabel : public QLabel, public IProgressLabel {
 public:

@@ -6,7 +6,7 @@
 
 #include <QProgressBar>
 
-#include "ClientUI.h"
+#include "ProgressInterfaces.h"
 
 class TProgressBar : public QProgressBar, public CProgressBarModel {
 public:

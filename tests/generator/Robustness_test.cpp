@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Picture.h"
-#include "ResizeTransform.h"
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "Thumbnails.h"
@@ -137,26 +136,13 @@ bool Expected(const std::string& rel) {
     return !MustFail(rel);
 }
 
-// The preview step of the editor: decode, fit into its 172 x 127 box, resample with
+// The preview step of the editor: decode fitted into its 172 x 127 box, resampled with
 // Lanczos-3; every error is dropped. True when a picture would be shown.
 bool PreviewShows(const std::string& path) {
     try {
-        TPicture picture;
-        picture.LoadFromFile(path);
-        std::int32_t w = picture.Graphic().Width();
-        std::int32_t h = picture.Graphic().Height();
-        FitSizeToBox(w, h, 172, 127);
-        if (w <= 0 || h <= 0) {
-            return false;
-        }
-        TResizeTransform resize;
-        resize.TargetWidth = w;
-        resize.TargetHeight = h;
-        resize.Interpolate = true;
-        resize.Filter = LanczosFilter;
         TDibGraphic shown;
-        resize.ApplyOnDest(picture.Graphic(), shown);
-        return !shown.Empty() && shown.Width() == w && shown.Height() == h;
+        LoadFittedPicture(path, 172, 127, shown, TUnfittedSize::ReadToEnd);
+        return !shown.Empty();
     } catch (...) {
         return false;
     }

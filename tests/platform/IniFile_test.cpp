@@ -117,11 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StrToIntDef, RefusesBlanksAroundTheText) {
     EXPECT_EQ(StrToIntDef(" 5", 1), 1);
     EXPECT_EQ(StrToIntDef("5 ", 1), 1);
-    std::int32_t v = 9;
-    EXPECT_FALSE(TryStrToInt("z", v));
-    EXPECT_EQ(v, 9);
-    EXPECT_TRUE(TryStrToInt("x0", v));
-    EXPECT_EQ(v, 0);
 }
 
 class IniWrite : public ::testing::Test {

@@ -48,6 +48,14 @@ TEST(UpperText, ByteOrderPutsDigitsBeforeLettersAndUnderscoreAfter) {
     EXPECT_LT(UpperText("b.jpg"), UpperText("_c.jpg"));
 }
 
+TEST(TryStrToInt, LeavesTheValueUnchangedWhenTheTextDoesNotConvert) {
+    std::int32_t v = 9;
+    EXPECT_FALSE(TryStrToInt("z", v));
+    EXPECT_EQ(v, 9);
+    EXPECT_TRUE(TryStrToInt("x0", v));
+    EXPECT_EQ(v, 0);
+}
+
 class ShortDate : public ::testing::Test {
 protected:
     void TearDown() override { SetShortDateFormat(saved); }

@@ -1,0 +1,121 @@
+#include "FittedPicture.h"
+
+#include "ImageFormatTransform.h"
+#include "PictureReaders.h"
+#include "ResizeTransform.h"
+
+#include <exception>
+
+namespace {
+
+// Truncation toward zero of an extended value, kept to 32 bits as an Integer assignment does
+// (the products stay far inside the 64-bit range).
+std::int32_t Trunc(long double v) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(v));
+}
+
+long double Divide(std::int32_t a, std::int32_t b) {
+    if (b == 0) {
+        if (a == 0)
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return static_cast<long double>(a) / static_cast<long double>(b);
+}
+
+} // namespace
+
+// long double is the x87 80-bit format on x86-64: 64-bit significands, rounded to nearest.
+static_assert(sizeof(long double) >= 10, "FitSizeToBox needs 80-bit extended arithmetic");
+
+void FitSizeToBox(std::int32_t& Width, std::int32_t& Height, std::int32_t MaxWidth,
+                  std::int32_t MaxHeight) {
+    const long double R = Divide(MaxWidth, Width);
+    const std::int32_t W1 = Trunc(R * Width);
+    const std::int32_t H1 = Trunc(R * Height);
+    if (MaxHeight < H1) {
+        const long double Q = Divide(MaxHeight, H1);
+        Height = Trunc(Q * H1);
+        Width = Trunc(Q * W1);
+    } else {
+        Width = W1;
+        Height = H1;
+    }
+}
+
+namespace {
+
+// Fits the picture into the box as soon as the reader knows its size, then resamples the
+// rows as they are decoded. Rows that are not resampled (an empty or unfitted size) are
+// still decoded, and dropped.
+class TFittingSink : public TPictureSink {
+public:
+    TFittingSink(TResizeTransform& resize, std::int32_t maxWidth, std::int32_t maxHeight,
+                 TUnfittedSize unfitted)
+        : FResize(resize), FMaxWidth(maxWidth), FMaxHeight(maxHeight), FUnfitted(unfitted) {}
+
+    bool Start(const TPictureInfo& info) noexcept override {
+        try {
+            std::int32_t width = info.Width;
+            std::int32_t height = info.Height;
+            FitSizeToBox(width, height, FMaxWidth, FMaxHeight);
+            FEmpty = width <= 0 || height <= 0;
+            if (FEmpty)
+                return true; // decoded all the same: a damaged file must still fail
+            FResize.TargetWidth = width;
+            FResize.TargetHeight = height;
+            FResize.Interpolate = true;
+            FResize.Filter = LanczosFilter;
+            if (FResize.Start(info))
+                return true;
+            if (FUnfitted == TUnfittedSize::StopReading)
+                return false;
+            FFailure = std::make_exception_ptr(
+                EInvalidGraphic("Picture cannot be resized to the fitted size"));
+        } catch (...) {
+            if (FUnfitted == TUnfittedSize::StopReading)
+                return false;
+            FFailure = std::current_exception();
+        }
+        FEmpty = true;
+        return true;
+    }
+    bool Row(int y, const std::uint8_t* pixels) noexcept override {
+        return FEmpty || FResize.Row(y, pixels);
+    }
+    std::uint8_t* RowBuffer(int y) noexcept override {
+        return FEmpty ? nullptr : FResize.RowBuffer(y);
+    }
+    bool Empty() const { return FEmpty; }
+    // The refusal of the fitted size that ReadToEnd put off until the end, or none.
+    const std::exception_ptr& Failure() const { return FFailure; }
+
+private:
+    TResizeTransform& FResize;
+    std::int32_t FMaxWidth;
+    std::int32_t FMaxHeight;
+    TUnfittedSize FUnfitted;
+    bool FEmpty = false;
+    std::exception_ptr FFailure;
+};
+
+} // namespace
+
+void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::int32_t MaxHeight,
+                       TDibGraphic& Dst, TUnfittedSize Unfitted) {
+    Dst.Clear();
+    TResizeTransform resize;
+    TFittingSink sink(resize, MaxWidth, MaxHeight, Unfitted);
+    ReadPictureFile(FileName, sink);
+    if (sink.Failure())
+        std::rethrow_exception(sink.Failure());
+    if (sink.Empty())
+        return;
+    resize.Finish(Dst);
+    try {
+        TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Dst);
+    } catch (...) {
+        Dst.Clear();
+        throw;
+    }
+}
