@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "clsDir.h"
+
 namespace bench {
 
 namespace {
@@ -102,7 +104,7 @@ void LinkPictures(const fs::path& source, const fs::path& folder, int count) {
 }
 
 void WriteDescriptions(const fs::path& folder, int count) {
-    std::ofstream out(folder / "imgdesc.dat", std::ios::binary);
+    std::ofstream out(folder / kDescriptionFileName, std::ios::binary);
     for (int i = 0; i < count; ++i)
         out << PictureName(i) << "|Picture " << i + 1 << " of the album\r\n";
 }

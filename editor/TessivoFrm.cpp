@@ -20,6 +20,7 @@
 
 #include "Application.h"
 #include "CheckBox.h"
+#include "ControlFactory.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "DibGraphic.h"
@@ -32,8 +33,6 @@ std::unique_ptr<CDir> EditorDir;
 
 namespace {
 
-const char* const PictureMasks = "*.bmp|*.jpg|*.jpeg|*.png";
-const char* const DescFileName = "imgdesc.dat";
 const char* const LineBreak = "<br>";
 
 // Repainting of a widget stays off while the object lives, so a refill does not flicker.
@@ -79,20 +78,13 @@ bool IsCharacterKey(const QKeyEvent& Event) {
 
 // The label of a static text: navy, at least as wide as given and never narrower than its
 // text.
-QLabel* StaticText(const char* Caption, QWidget* Parent, int Left, int Top, int Width, int Height) {
-    auto* Label = new QLabel(QString::fromUtf8(Caption), Parent);
+QLabel* StaticText(QWidget* Parent, const char* Caption, int Left, int Top, int Width, int Height) {
+    QLabel* Label = MakeLabel(Parent, Caption, Left, Top, Width, Height);
     QPalette Palette = Label->palette();
     Palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label->setPalette(Palette);
-    Label->setGeometry(Left, Top, std::max(Width, Label->sizeHint().width()), Height);
+    Label->resize(std::max(Width, Label->sizeHint().width()), Height);
     return Label;
-}
-
-QPushButton* Button(const char* Caption, QWidget* Parent, int Left, int Top, int Width,
-                    int Height) {
-    auto* Result = new QPushButton(QString::fromUtf8(Caption), Parent);
-    Result->setGeometry(Left, Top, Width, Height);
-    return Result;
 }
 
 // The 24-bit copy of a picture that the image control draws; null for an empty picture.
@@ -106,10 +98,6 @@ QPixmap ToPixmap(TDibGraphic& Picture) {
     for (int Y = 0; Y < Picture.Height(); ++Y)
         std::memcpy(Image.scanLine(Y), Picture.ScanLine(Y), Picture.RowBytes());
     return QPixmap::fromImage(Image);
-}
-
-std::string StdText(const QString& Text) {
-    return Text.toUtf8().toStdString();
 }
 
 } // namespace
@@ -128,9 +116,9 @@ void MemoAddLine(QPlainTextEdit* Memo, const std::string& Line) {
     Cursor.movePosition(QTextCursor::End);
     const QString Text = Memo->toPlainText();
     if (Text.isEmpty() || Text.endsWith(QLatin1Char('\n')))
-        Cursor.insertText(QString::fromStdString(Line) + QLatin1Char('\n'));
+        Cursor.insertText(QStr(Line) + QLatin1Char('\n'));
     else
-        Cursor.insertText(QLatin1Char('\n') + QString::fromStdString(Line));
+        Cursor.insertText(QLatin1Char('\n') + QStr(Line));
 }
 
 void DescriptionToLines(const std::string& Description, QPlainTextEdit* Memo) {
@@ -141,11 +129,11 @@ void DescriptionToLines(const std::string& Description, QPlainTextEdit* Memo) {
         const std::string::size_type Pos = Description.find(LineBreak, Start);
         if (Pos == std::string::npos)
             break;
-        Text += QString::fromStdString(Description.substr(Start, Pos - Start)) + QLatin1Char('\n');
+        Text += QStr(Description.substr(Start, Pos - Start)) + QLatin1Char('\n');
         Start = Pos + std::strlen(LineBreak);
     }
     if (Start < Description.size())
-        Text += QString::fromStdString(Description.substr(Start)) + QLatin1Char('\n');
+        Text += QStr(Description.substr(Start)) + QLatin1Char('\n');
     Memo->setPlainText(Text);
 }
 
@@ -163,12 +151,12 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* Memo) {
             if (Rows && Rows->lineCount() > 1) {
                 for (int I = 0; I < Rows->lineCount(); ++I) {
                     const QTextLine Row = Rows->lineAt(I);
-                    Lines.push_back(StdText(Text.mid(Row.textStart(), Row.textLength())));
+                    Lines.push_back(StdStr(Text.mid(Row.textStart(), Row.textLength())));
                 }
                 continue;
             }
         }
-        Lines.push_back(StdText(Text));
+        Lines.push_back(StdStr(Text));
     }
     if (!Lines.empty() && Lines.back().empty())
         Lines.pop_back();
@@ -201,7 +189,7 @@ void TTessivoDlg::CreateControls() {
     grpboxDesc = new QGroupBox(this);
     grpboxDesc->setGeometry(5, 2, 514, 431);
 
-    stxtFiles = StaticText("Select an Image File to Add Description:", grpboxDesc, 7, 16, 193, 17);
+    stxtFiles = StaticText(grpboxDesc, "Select an Image File to Add Description:", 7, 16, 193, 17);
 
     ListView1 = new QTreeWidget(grpboxDesc);
     ListView1->setGeometry(7, 35, 307, 134);
@@ -232,9 +220,9 @@ void TTessivoDlg::CreateControls() {
         ListView1->setPalette(Palette);
     }
 
-    btnSelectFolder = Button("&Select Folder", grpboxDesc, 200, 172, 115, 22);
+    btnSelectFolder = MakeButton(grpboxDesc, "&Select Folder", 200, 172, 115, 22);
 
-    stxtDesc = StaticText("Enter Here the Description for the Selected Image:", grpboxDesc, 7, 200,
+    stxtDesc = StaticText(grpboxDesc, "Enter Here the Description for the Selected Image:", 7, 200,
                           242, 17);
 
     memoDesc = new QPlainTextEdit(grpboxDesc);
@@ -249,11 +237,10 @@ void TTessivoDlg::CreateControls() {
     memoDesc->setTabChangesFocus(true);
     memoDesc->setLineWrapMode(QPlainTextEdit::NoWrap); // until the first load
 
-    chkboxWordWrap = new TCheckBox("Word Wrap", grpboxDesc);
-    chkboxWordWrap->setGeometry(7, 408, 169, 17);
+    chkboxWordWrap = MakeCheck(grpboxDesc, "Word Wrap", 7, 408, 169);
     chkboxWordWrap->SetChecked(true);
 
-    stxtPreview = StaticText("Preview:", grpboxDesc, 328, 16, 45, 17);
+    stxtPreview = StaticText(grpboxDesc, "Preview:", 328, 16, 45, 17);
 
     panelPreview = new QFrame(grpboxDesc);
     panelPreview->setGeometry(328, 35, 178, 133);
@@ -265,19 +252,18 @@ void TTessivoDlg::CreateControls() {
     imgPreview->setAlignment(Qt::AlignCenter);
     imgPreview->setScaledContents(false);
 
-    chkboxPreview = new TCheckBox("Show Preview", grpboxDesc);
-    chkboxPreview->setGeometry(328, 170, 145, 17);
+    chkboxPreview = MakeCheck(grpboxDesc, "Show Preview", 328, 170, 145);
     chkboxPreview->SetChecked(true);
 
-    btnFileDetails = Button("&Add Details", grpboxDesc, 292, 404, 70, 22);
-    btnCopy = Button("&Copy", grpboxDesc, 364, 404, 70, 22);
-    btnPaste = Button("&Paste", grpboxDesc, 436, 404, 70, 22);
+    btnFileDetails = MakeButton(grpboxDesc, "&Add Details", 292, 404, 70, 22);
+    btnCopy = MakeButton(grpboxDesc, "&Copy", 364, 404, 70, 22);
+    btnPaste = MakeButton(grpboxDesc, "&Paste", 436, 404, 70, 22);
 
-    btnOk = Button("&OK", this, 224, 444, 90, 25);
+    btnOk = MakeButton(this, "&OK", 224, 444, 90, 25);
     btnOk->setDefault(true);
-    btnCancel = Button("&Cancel", this, 320, 444, 90, 25);
+    btnCancel = MakeButton(this, "&Cancel", 320, 444, 90, 25);
     SetCancelButton(btnCancel);
-    btnHelp = Button("&Help", this, 417, 444, 90, 25);
+    btnHelp = MakeButton(this, "&Help", 417, 444, 90, 25);
 
     QWidget::setTabOrder(ListView1, btnSelectFolder);
     QWidget::setTabOrder(btnSelectFolder, memoDesc);
@@ -392,7 +378,7 @@ void TTessivoDlg::LoadFolder() {
     ListView1->clear();
     memoDesc->clear();
 
-    EditorDir = std::make_unique<CDir>(FFolder, PictureMasks, DescFileName);
+    EditorDir = std::make_unique<CDir>(FFolder, kPictureMasks, kDescriptionFileName);
     EditorDir->Sort(1);
 
     QList<QTreeWidgetItem*> Rows;
@@ -400,9 +386,9 @@ void TTessivoDlg::LoadFolder() {
     for (int I = 0; I < EditorDir->Count(); ++I) {
         const CFile& File = EditorDir->Items(I);
         Rows.append(
-            new QTreeWidgetItem(QStringList{QString::fromStdString(ExtractFileName(File.FFileName)),
-                                            QString::fromStdString(SizeText(File.FSize)),
-                                            QString::fromStdString(PackedDateText(File.FTime))}));
+            new QTreeWidgetItem(QStringList{QStr(ExtractFileName(File.FFileName)),
+                                            QStr(SizeText(File.FSize)),
+                                            QStr(PackedDateText(File.FTime))}));
     }
     ListView1->addTopLevelItems(Rows);
 
@@ -438,10 +424,10 @@ bool TTessivoDlg::SaveChanges() {
     if (!FModified)
         return true;
     Commit();
-    if (EditorDir && !EditorDir->SaveDescriptions(DescFileName)) {
+    if (EditorDir && !EditorDir->SaveDescriptions(kDescriptionFileName)) {
         // The old file is still whole; the changes stay in memory, marked, to be saved again.
         DialogService().Warning("The descriptions could not be saved to " +
-                                ExpandFileName(IncludeTrailingSlash(FFolder) + DescFileName) + ".");
+                                ExpandFileName(IncludeTrailingSlash(FFolder) + kDescriptionFileName) + ".");
         return false;
     }
     // Without a listed folder there is nothing to write.
@@ -488,7 +474,7 @@ void TTessivoDlg::ListView1DblClick() {
     const int Index = SelectedIndex();
     if (Index < 0)
         return;
-    DialogService().ShellOpen(StdText(ListView1->topLevelItem(Index)->text(0)), FFolder);
+    DialogService().ShellOpen(StdStr(ListView1->topLevelItem(Index)->text(0)), FFolder);
 }
 
 void TTessivoDlg::memoDescExit() {

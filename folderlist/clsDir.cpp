@@ -54,28 +54,13 @@ std::string TrimControls(const std::string& s) {
     return s.substr(begin, end - begin);
 }
 
-// Lines end at CR LF, CR or LF; text after the last line end is one more line; a NUL
-// byte ends the text.
-std::vector<std::string> SplitLines(std::string text) {
+// The lines of a description file (see SplitLines); a NUL byte ends the text.
+std::vector<std::string> DescriptionLines(std::string text) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos) {
         text.resize(nul);
     }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
-    }
-    return lines;
+    return SplitLines(text);
 }
 
 // The description file Name in Folder as it stands on disk; empty when there is none.
@@ -287,7 +272,7 @@ void CDir::ReadDescriptions() {
     for (std::size_t i = 0; i < FList.size(); ++i) {
         first.emplace(NameKey(FList[i]->FFileName), i);
     }
-    for (const std::string& line : SplitLines(std::move(text))) {
+    for (const std::string& line : DescriptionLines(std::move(text))) {
         const auto found = first.find(NameKey(DescLineName(line)));
         if (found != first.end()) {
             FList[found->second]->FDescription = DescLineText(line);

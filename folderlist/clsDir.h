@@ -10,6 +10,11 @@
 
 #include "clsFile.h"
 
+// The masks of the picture files that both programs list.
+inline constexpr const char* kPictureMasks = "*.bmp|*.jpg|*.jpeg|*.png";
+// The name of a folder's description file.
+inline constexpr const char* kDescriptionFileName = "imgdesc.dat";
+
 // Selects the order of CDir::Sort: 1 name ascending, 2 name descending, 3 size ascending,
 // 4 size descending, 5 date ascending, 6 date descending, 7 thumbnail path ascending,
 // 8 picture page path ascending; any other value leaves the order.

@@ -28,7 +28,7 @@ TAboutBox::TAboutBox(QWidget* Owner) : TForm(Owner, "About", 305, 239) {
     Version = new QLabel(Panel1);
     Version->setGeometry(64, 62, 210, 17);
 
-    Copyright = new QLabel(QString::fromUtf8("Copyright \u00A9 2013 the Lumivar authors"), Panel1);
+    Copyright = new QLabel(QStr("Copyright \u00A9 2013 the Lumivar authors"), Panel1);
     Copyright->setGeometry(16, 110, 258, 17);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);

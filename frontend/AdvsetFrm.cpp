@@ -2,6 +2,7 @@
 
 #include "AboutBoxFrm.h"
 #include "Application.h"
+#include "ControlFactory.h"
 #include "FileSearch.h"
 #include "FileUtils.h"
 
@@ -25,22 +26,6 @@ bool OnlyDotsAndBlanks(const std::string& Name) {
     return !Name.empty() && Name.find_first_not_of(". ") == std::string::npos;
 }
 
-QLabel* StaticText(const char* Caption, QWidget* Parent, int Left, int Top, int Width,
-                   int Height = 17) {
-    auto* Label = new QLabel(QString::fromUtf8(Caption), Parent);
-    Label->setGeometry(Left, Top, Width, Height);
-    Label->setWordWrap(Height > 17);
-    Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return Label;
-}
-
-QPushButton* Button(const char* Caption, QWidget* Parent, int Left, int Top, int Width = 75,
-                    int Height = 25) {
-    auto* B = new QPushButton(QString::fromUtf8(Caption), Parent);
-    B->setGeometry(Left, Top, Width, Height);
-    return B;
-}
-
 } // namespace
 
 TAdvSetDlg::TAdvSetDlg(QWidget* Owner) : TForm(Owner, "Advanced Settings", 438, 389) {
@@ -49,48 +34,40 @@ TAdvSetDlg::TAdvSetDlg(QWidget* Owner) : TForm(Owner, "Advanced Settings", 438, 
     Bevel1->setGeometry(0, 0, 438, 389);
 
     // Creation order is the tab order: the three groups from the top, then the buttons.
-    grpBoxThumbnailDirectory = new QGroupBox(QStringLiteral("Thumbnail Directory"), this);
-    grpBoxThumbnailDirectory->setGeometry(8, 6, 330, 148);
-    stxtThumbDirectory = StaticText("Subdirectory where generated data files will be stored:",
-                                    grpBoxThumbnailDirectory, 10, 20, 310);
-    editThumbDirectory = new TEdit(0, grpBoxThumbnailDirectory);
-    editThumbDirectory->setGeometry(10, 39, 310, 21);
-    chkboxEraseExistingFiles = new TCheckBox("Clean up this directory", grpBoxThumbnailDirectory);
-    chkboxEraseExistingFiles->setGeometry(10, 65, 310, 17);
-    stxtEmptyThumbnail = StaticText("Alternative image source, if original file is not openable:",
-                                    grpBoxThumbnailDirectory, 10, 92, 310);
-    editEmptyThumbnail = new TEdit(0, grpBoxThumbnailDirectory);
-    editEmptyThumbnail->setGeometry(10, 114, 228, 21);
-    btnBrowseEmptyThumbnail = Button("&Browse", grpBoxThumbnailDirectory, 245, 112);
+    grpBoxThumbnailDirectory = MakeGroup(this, "Thumbnail Directory", 8, 6, 330, 148);
+    stxtThumbDirectory =
+        MakeLabel(grpBoxThumbnailDirectory,
+                  "Subdirectory where generated data files will be stored:", 10, 20, 310, 17);
+    editThumbDirectory = MakeEdit(grpBoxThumbnailDirectory, 0, 10, 39, 310);
+    chkboxEraseExistingFiles =
+        MakeCheck(grpBoxThumbnailDirectory, "Clean up this directory", 10, 65, 310);
+    stxtEmptyThumbnail =
+        MakeLabel(grpBoxThumbnailDirectory,
+                  "Alternative image source, if original file is not openable:", 10, 92, 310, 17);
+    editEmptyThumbnail = MakeEdit(grpBoxThumbnailDirectory, 0, 10, 114, 228);
+    btnBrowseEmptyThumbnail = MakeButton(grpBoxThumbnailDirectory, "&Browse", 245, 112);
 
-    grpboxNavText = new QGroupBox(QStringLiteral("Navigation Texts"), this);
-    grpboxNavText->setGeometry(8, 162, 330, 110);
-    stextPrevious = StaticText("Previous:", grpboxNavText, 10, 22, 70);
-    editPrevious = new TEdit(0, grpboxNavText);
-    editPrevious->setGeometry(84, 20, 236, 21);
-    stextNext = StaticText("Next:", grpboxNavText, 10, 50, 70);
-    editNext = new TEdit(0, grpboxNavText);
-    editNext->setGeometry(84, 48, 236, 21);
-    stextIndex = StaticText("Index:", grpboxNavText, 10, 78, 70);
-    editIndex = new TEdit(0, grpboxNavText);
-    editIndex->setGeometry(84, 76, 236, 21);
+    grpboxNavText = MakeGroup(this, "Navigation Texts", 8, 162, 330, 110);
+    stextPrevious = MakeLabel(grpboxNavText, "Previous:", 10, 22, 70, 17);
+    editPrevious = MakeEdit(grpboxNavText, 0, 84, 20, 236);
+    stextNext = MakeLabel(grpboxNavText, "Next:", 10, 50, 70, 17);
+    editNext = MakeEdit(grpboxNavText, 0, 84, 48, 236);
+    stextIndex = MakeLabel(grpboxNavText, "Index:", 10, 78, 70, 17);
+    editIndex = MakeEdit(grpboxNavText, 0, 84, 76, 236);
     stextPrevious->setBuddy(editPrevious);
     stextNext->setBuddy(editNext);
     stextIndex->setBuddy(editIndex);
 
-    grpSlideShow = new QGroupBox(QStringLiteral("Slide Show Settings"), this);
-    grpSlideShow->setGeometry(8, 280, 330, 101);
-    chkboxSlideShow = new TCheckBox("Create automated Web slide show", grpSlideShow);
-    chkboxSlideShow->setGeometry(10, 26, 310, 17);
-    stextSlideDelay = StaticText("Delay between slides (seconds):", grpSlideShow, 10, 60, 200);
-    seditSlideDelay = new TSpinEdit(1, 10000, 1, grpSlideShow);
-    seditSlideDelay->setGeometry(220, 58, 100, 22);
+    grpSlideShow = MakeGroup(this, "Slide Show Settings", 8, 280, 330, 101);
+    chkboxSlideShow = MakeCheck(grpSlideShow, "Create automated Web slide show", 10, 26, 310);
+    stextSlideDelay = MakeLabel(grpSlideShow, "Delay between slides (seconds):", 10, 60, 200, 17);
+    seditSlideDelay = MakeSpin(grpSlideShow, 1, 10000, 1, 220, 58, 100, 22);
 
-    btnOK = Button("&OK", this, 350, 12, 80);
+    btnOK = MakeButton(this, "&OK", 350, 12, 80);
     btnOK->setDefault(true);
-    btnCancel = Button("&Cancel", this, 350, 44, 80);
-    btnAbout = Button("&About", this, 350, 76, 80);
-    btnHelp = Button("&Help", this, 350, 108, 80);
+    btnCancel = MakeButton(this, "&Cancel", 350, 44, 80);
+    btnAbout = MakeButton(this, "&About", 350, 76, 80);
+    btnHelp = MakeButton(this, "&Help", 350, 108, 80);
     SetCancelButton(btnCancel);
 
     OpenPictureDialog1.Picture = true;

@@ -23,17 +23,6 @@ namespace {
 
 std::optional<std::string> CommandLineOverride;
 
-// The folder part of a name: everything up to and including its last "/".
-std::string FolderPart(const std::string& Name) {
-    const auto Slash = Name.rfind('/');
-    return Slash == std::string::npos ? std::string() : Name.substr(0, Slash + 1);
-}
-
-// The name after its last "/".
-std::string NamePart(const std::string& Name) {
-    return Name.substr(FolderPart(Name).size());
-}
-
 // The message texts of the page checks.
 constexpr const char* kBadAlbumFileNameText =
     "Catalog file name contains characters which are not suggested !\r"
@@ -214,7 +203,7 @@ void TMainDlg::editAlbumFileNameExit() {
             C = static_cast<char>(C - 'A' + 'a');
     if (Ext == ".html")
         return;
-    std::string Name = NamePart(Text);
+    std::string Name = ExtractFileName(Text);
     if (const auto Dot = Name.rfind('.'); Dot != std::string::npos)
         Name.erase(Dot);
     editAlbumFileName->SetText(Name + ".html");
@@ -434,7 +423,7 @@ void TMainDlg::btnCancelClick() {
 }
 
 void TMainDlg::OpenFirstPage() {
-    const std::string Directory = FolderPart(editAlbumFileName->Text());
+    const std::string Directory = ExtractFilePath(editAlbumFileName->Text());
     if (DialogService().ShellOpen(FirstPageName, Directory))
         return;
     // The user must learn where the album is when no browser shows it (the program may

@@ -2,6 +2,7 @@
 // inputs below the client area and the button row.
 #include "MainFrm.h"
 
+#include "ControlFactory.h"
 #include "Resources.h"
 
 #include <QPixmap>
@@ -28,7 +29,7 @@ QLabel* MakePicture(QGroupBox* Page, int Number) {
 }
 
 QLabel* MakeHeading(QGroupBox* Page, const char* Text) {
-    auto* Heading = new QLabel(QString::fromUtf8(Text), Page);
+    auto* Heading = new QLabel(QStr(Text), Page);
     QFont F = DialogFont();
     F.setPixelSize(24);
     F.setUnderline(true);
@@ -38,7 +39,7 @@ QLabel* MakeHeading(QGroupBox* Page, const char* Text) {
 }
 
 QLabel* MakeInfo(QGroupBox* Page, const char* Text, int Height) {
-    auto* Info = new QLabel(QString::fromUtf8(Text), Page);
+    auto* Info = new QLabel(QStr(Text), Page);
     Info->setWordWrap(true);
     Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette P = Info->palette();
@@ -46,51 +47,6 @@ QLabel* MakeInfo(QGroupBox* Page, const char* Text, int Height) {
     Info->setPalette(P);
     Info->setGeometry(216, 62, 262, Height);
     return Info;
-}
-
-QLabel* MakeText(QWidget* Parent, const char* Text, int X, int Y, int W, int H = 16) {
-    auto* Label = new QLabel(QString::fromUtf8(Text), Parent);
-    Label->setWordWrap(H > 16);
-    Label->setAlignment(Qt::AlignLeft | (H > 16 ? Qt::AlignTop : Qt::AlignVCenter));
-    Label->setGeometry(X, Y, W, H);
-    return Label;
-}
-
-TEdit* MakeEdit(QWidget* Parent, int MaxLength, int X, int Y, int W) {
-    auto* Edit = new TEdit(MaxLength, Parent);
-    Edit->setGeometry(X, Y, W, 21);
-    return Edit;
-}
-
-TSpinEdit* MakeSpin(QWidget* Parent, int Min, int Max, int Value, int X, int Y, int W = 60) {
-    auto* Spin = new TSpinEdit(Min, Max, Value, Parent);
-    Spin->setGeometry(X, Y, W, 21);
-    return Spin;
-}
-
-TCheckBox* MakeCheck(QWidget* Parent, const char* Caption, int X, int Y, int W) {
-    auto* Box = new TCheckBox(Caption, Parent);
-    Box->setGeometry(X, Y, W, 17);
-    return Box;
-}
-
-QPushButton* MakeButton(QWidget* Parent, const char* Caption, int X, int Y, int W = 75,
-                        int H = 25) {
-    auto* Button = new QPushButton(QString::fromUtf8(Caption), Parent);
-    Button->setGeometry(X, Y, W, H);
-    return Button;
-}
-
-TColorSwatch* MakeSwatch(QWidget* Parent, int X, int Y) {
-    auto* Swatch = new TColorSwatch(Parent);
-    Swatch->setGeometry(X, Y, 25, 21);
-    return Swatch;
-}
-
-QGroupBox* MakeGroup(QWidget* Parent, const char* Caption, int X, int Y, int W, int H) {
-    auto* Group = new QGroupBox(QString::fromUtf8(Caption), Parent);
-    Group->setGeometry(X, Y, W, H);
-    return Group;
 }
 
 } // namespace
@@ -108,10 +64,10 @@ void TMainDlg::CreateControls() {
                         "catalogs will be saved as HTML files, so they can be viewed with all "
                         "common Web browsers. ",
                         70);
-    stxtAlbumFileName = MakeText(
+    stxtAlbumFileName = MakeLabel(
         gboxPage1, "Enter here the file name for the new catalog file:", 216, 134, 262, 28);
     editAlbumFileName = MakeEdit(gboxPage1, 255, 216, 163, 262);
-    stxtAlbumDirectory = MakeText(gboxPage1,
+    stxtAlbumDirectory = MakeLabel(gboxPage1,
                                   "Enter here the full directory path where your source image "
                                   "files are stored. The New catalog file will also be saved "
                                   "in this directory:",
@@ -130,13 +86,13 @@ void TMainDlg::CreateControls() {
                         "thumbnails. Footer is added below each generated page.",
                         96);
     stxtAlbumName =
-        MakeText(gboxPage2, "Enter here the title for your new catalog:", 216, 164, 262);
+        MakeLabel(gboxPage2, "Enter here the title for your new catalog:", 216, 164, 262);
     editAlbumName = MakeEdit(gboxPage2, 255, 216, 181, 262);
     stxtAlbumHeader =
-        MakeText(gboxPage2, "Enter here the header for your new catalog:", 216, 208, 262);
+        MakeLabel(gboxPage2, "Enter here the header for your new catalog:", 216, 208, 262);
     editAlbumHeader = MakeEdit(gboxPage2, 255, 216, 225, 262);
     stxtAlbumFooter =
-        MakeText(gboxPage2, "Enter here the footer text for your HTML pages:", 216, 252, 262);
+        MakeLabel(gboxPage2, "Enter here the footer text for your HTML pages:", 216, 252, 262);
     editAlbumFooter = MakeEdit(gboxPage2, 255, 216, 269, 262);
 
     // Page 3
@@ -146,21 +102,21 @@ void TMainDlg::CreateControls() {
     lblInfo3 = MakeInfo(
         gboxPage3, "These options allow you design the basic layout of your new catalog. ", 30);
     stxtThumbGeometryW =
-        MakeText(gboxPage3, "Maximum size of thumbnail (width * height pixels):", 216, 92, 262, 28);
+        MakeLabel(gboxPage3, "Maximum size of thumbnail (width * height pixels):", 216, 92, 262, 28);
     seditThumbGeometryW = MakeSpin(gboxPage3, 25, 640, 25, 216, 121);
-    stxtX = MakeText(gboxPage3, "x", 282, 123, 10);
+    stxtX = MakeLabel(gboxPage3, "x", 282, 123, 10);
     seditThumbGeometryH = MakeSpin(gboxPage3, 25, 640, 25, 296, 121);
     Bevel3 = new TBevel(TBevel::bsBottomLine, gboxPage3);
     Bevel3->setGeometry(216, 146, 262, 4);
     stxtThumbsPerRow =
-        MakeText(gboxPage3, "Enter the number of thumbnails on each row:", 216, 152, 262);
+        MakeLabel(gboxPage3, "Enter the number of thumbnails on each row:", 216, 152, 262);
     seditThumbsPerRow = MakeSpin(gboxPage3, 1, 25, 1, 216, 169);
     Bevel4 = new TBevel(TBevel::bsBottomLine, gboxPage3);
     Bevel4->setGeometry(216, 194, 262, 4);
     chkboxCreateMultipleFiles =
         MakeCheck(gboxPage3, "Enable support for multiple catalog files", 216, 202, 262);
     stxtMaxRowsPerFile =
-        MakeText(gboxPage3, "Enter the number of thumbnail rows on each file:", 216, 222, 262, 28);
+        MakeLabel(gboxPage3, "Enter the number of thumbnail rows on each file:", 216, 222, 262, 28);
     seditThumbRowsPerFile = MakeSpin(gboxPage3, 1, 50000, 1, 216, 251);
     chkboxUseDefaultsOnPage3 = MakeCheck(gboxPage3, "Use default values", 216, 283, 262);
 
@@ -184,24 +140,24 @@ void TMainDlg::CreateControls() {
     gboxPage5 = MakePage(this, 5);
     imgPage5 = MakePicture(gboxPage5, 5);
     grpBoxTextProp = MakeGroup(gboxPage5, "Text Properties", 200, 14, 276, 160);
-    stxtHeaderColor = MakeText(grpBoxTextProp, "Header Color:", 12, 24, 90);
+    stxtHeaderColor = MakeLabel(grpBoxTextProp, "Header Color:", 12, 24, 90);
     editHeaderColor = MakeSwatch(grpBoxTextProp, 108, 22);
     btnSelectHeaderColor = MakeButton(grpBoxTextProp, "Browse", 142, 20);
-    stxtTextColor = MakeText(grpBoxTextProp, "Text Color:", 12, 52, 90);
+    stxtTextColor = MakeLabel(grpBoxTextProp, "Text Color:", 12, 52, 90);
     editTextColor = MakeSwatch(grpBoxTextProp, 108, 50);
     btnSelectTextColor = MakeButton(grpBoxTextProp, "Browse", 142, 48);
-    stxtHeaderTag = MakeText(grpBoxTextProp, "Header Size:", 12, 108, 90);
+    stxtHeaderTag = MakeLabel(grpBoxTextProp, "Header Size:", 12, 108, 90);
     cmbHeaderSize = new TComboBox({"H1", "H2", "H3", "H4"}, grpBoxTextProp);
     cmbHeaderSize->setGeometry(108, 106, 60, 21);
-    stxtFontSize = MakeText(grpBoxTextProp, "Font Size:", 12, 134, 90);
+    stxtFontSize = MakeLabel(grpBoxTextProp, "Font Size:", 12, 134, 90);
     seditFontSize = MakeSpin(grpBoxTextProp, 1, 5, 1, 108, 132, 50);
-    stxtFont = MakeText(grpBoxTextProp, "Font:", 12, 80, 90);
+    stxtFont = MakeLabel(grpBoxTextProp, "Font:", 12, 80, 90);
     editAlbumFont = MakeEdit(grpBoxTextProp, 0, 108, 78, 156);
     grpBoxLinkProp = MakeGroup(gboxPage5, "Link Properties", 200, 182, 276, 86);
-    stxtLinkColor = MakeText(grpBoxLinkProp, "Color:", 12, 24, 90);
+    stxtLinkColor = MakeLabel(grpBoxLinkProp, "Color:", 12, 24, 90);
     editLinkColor = MakeSwatch(grpBoxLinkProp, 108, 22);
     btnSelectLinkColor = MakeButton(grpBoxLinkProp, "Browse", 142, 20);
-    stxtVLinkColor = MakeText(grpBoxLinkProp, "Visited Color:", 12, 54, 90);
+    stxtVLinkColor = MakeLabel(grpBoxLinkProp, "Visited Color:", 12, 54, 90);
     editVLinkColor = MakeSwatch(grpBoxLinkProp, 108, 52);
     btnSelectVLinkColor = MakeButton(grpBoxLinkProp, "Browse", 142, 50);
     chkboxUseDefaultsOnPage5 = MakeCheck(gboxPage5, "Use default values", 200, 282, 276);
@@ -210,7 +166,7 @@ void TMainDlg::CreateControls() {
     gboxPage6 = MakePage(this, 6);
     imgPage6 = MakePicture(gboxPage6, 6);
     grpBoxBgProp = MakeGroup(gboxPage6, "Background Colors", 200, 10, 276, 84);
-    stxtBgColor = MakeText(grpBoxBgProp, "Page:", 12, 24, 90);
+    stxtBgColor = MakeLabel(grpBoxBgProp, "Page:", 12, 24, 90);
     editBgColor = MakeSwatch(grpBoxBgProp, 108, 22);
     btnSelectBgColor = MakeButton(grpBoxBgProp, "Browse", 142, 20);
     chkboxUseTableBgColor = MakeCheck(grpBoxBgProp, "Thumbnails:", 10, 54, 96);
@@ -219,8 +175,8 @@ void TMainDlg::CreateControls() {
     chkboxUseDefaultsOnPage6 = MakeCheck(gboxPage6, "Use default values", 200, 284, 150);
     btnAdvancedSettings = MakeButton(gboxPage6, "&Advanced Settings", 358, 280, 118);
     GroupBox1 = MakeGroup(gboxPage6, "Background Options", 200, 100, 276, 172);
-    stxtBgImage = MakeText(GroupBox1, "Image:", 12, 20, 250);
-    stxrBgSound = MakeText(GroupBox1, "Sound:", 12, 94, 250);
+    stxtBgImage = MakeLabel(GroupBox1, "Image:", 12, 20, 250);
+    stxrBgSound = MakeLabel(GroupBox1, "Sound:", 12, 94, 250);
     editBgSound = MakeEdit(GroupBox1, 255, 12, 112, 252);
     editBgImage = MakeEdit(GroupBox1, 255, 12, 38, 252);
     btnSelectBgImage = MakeButton(GroupBox1, "Browse", 189, 64);

@@ -65,9 +65,9 @@ inline void PrepareDescriptionFolder(const std::string& folder) {
 // Lists Folder with Data as its "imgdesc.dat": no description may hold a line end or NUL,
 // and saving then reading the descriptions back gives the same descriptions.
 inline void DescriptionFile(const std::string& folder, const std::uint8_t* data, std::size_t size) {
-    const char* masks = "*.jpg|*.png|*.bmp";
-    WriteBytes(folder + "/imgdesc.dat", data, size);
-    const CDir list(folder, masks, "imgdesc.dat");
+    const char* masks = kPictureMasks;
+    WriteBytes(folder + "/" + kDescriptionFileName, data, size);
+    const CDir list(folder, masks, kDescriptionFileName);
     Check(list.Count() == 4, "every picture listed");
     for (int i = 0; i < list.Count(); ++i) {
         const std::string& d = list.Items(i).FDescription;

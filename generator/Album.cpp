@@ -6,6 +6,7 @@
 #include "FileSearch.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "clsDir.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -106,7 +107,7 @@ void Generate() {
     S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
 
     SetProgress(0, "Initializing...");
-    if (!AnyFileExists("*.bmp|*.jpg|*.jpeg|*.png")) {
+    if (!AnyFileExists(kPictureMasks)) {
         AddError("Selected directory does not contain supported image files !");
         FinishRun();
         return;

@@ -40,7 +40,7 @@ void MakeUniqueNames(const std::string& Mask, const std::string& Ext, std::strin
     InitProgress(Count);
     CTakenSet Taken;
     {
-        const CDir Existing(ItemThumbDir, Mask, "imgdesc.dat");
+        const CDir Existing(ItemThumbDir, Mask, kDescriptionFileName);
         for (int I = 0; I < Existing.Count(); ++I)
             Taken.Add(UpperText(Existing.Items(I).FFileName));
     }
@@ -77,7 +77,7 @@ void LoadItems(const std::string& SourceDir, const std::string& ThumbDir, SortKi
     ItemSourceDir = SourceDir;
     ItemThumbDir = ThumbDir;
     // A listing that raises leaves the list held before in place.
-    auto List = std::make_unique<CDir>(ItemSourceDir, "*.bmp|*.jpg|*.jpeg|*.png", "imgdesc.dat");
+    auto List = std::make_unique<CDir>(ItemSourceDir, kPictureMasks, kDescriptionFileName);
     ItemList = std::move(List);
     if (ItemList->Count() == 0)
         return;

@@ -34,12 +34,17 @@ std::string Num(std::int64_t N) {
     return std::to_string(N);
 }
 
+// The attributes of every link on the pages: while the mouse is over it, the link is of
+// class 'over' and Status shows in the status line.
+std::string MouseOverAttributes(const std::string& Status) {
+    return "OnMouseOver=\"this.className='over'; window.status='" + Status +
+           "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return "
+           "true;\"";
+}
+
 // The one form of every navigation link: its text shows in the status line on mouse-over.
 std::string MouseOverLink(const std::string& Url, const std::string& Text) {
-    return "<a href=\"" + Url + "\" OnMouseOver=\"this.className='over'; window.status='" + Text +
-           "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return "
-           "true;\">" +
-           Text + "</a>";
+    return "<a href=\"" + Url + "\" " + MouseOverAttributes(Text) + ">" + Text + "</a>";
 }
 
 // The link when there is a target, else the text alone.
@@ -209,10 +214,7 @@ void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
     if (!S.Font.empty())
         Lines.push_back("<font face=\"" + S.Font + "\">");
     const std::string IndexPart =
-        " | <a href=\"../" + IndexUrl + "#row" + Num(RowNumber) +
-        "\" OnMouseOver=\"this.className='over'; window.status='" + S.IndexText +
-        "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return true;\">" +
-        S.IndexText + "</a> | ";
+        " | " + MouseOverLink("../" + IndexUrl + "#row" + Num(RowNumber), S.IndexText) + " | ";
     Lines.insert(Lines.end(),
                  {"<p>", "<center>", "<font size=\"" + Num(StrToInt(S.FontSize) + 1LL) + "\">",
                   LinkOrText(PrevUrl, S.PreviousText) + IndexPart + LinkOrText(NextUrl, S.NextText),
@@ -353,11 +355,8 @@ std::string MakeThumbCell(const std::string& Thumb, const std::string& Title,
     const std::int64_t Border = StrToInt(S.ThumbnailBorder);
     return "<td align=\"center\" valign=\"center\" width=\"" + Num(2 * Border + S.ThumbGeometryW) +
            "\" height=\"" + Num(2 * Border + S.ThumbGeometryH) + "\"><a href=\"" +
-           PathToUrl(MakeRelativePath(BaseDir, Link)) +
-           "\" OnMouseOver=\"this.className='over'; window.status='" +
-           HtmlSafeName(ReplaceApostrophes(Title)) +
-           "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return "
-           "true;\"><img src=\"" +
+           PathToUrl(MakeRelativePath(BaseDir, Link)) + "\" " +
+           MouseOverAttributes(HtmlSafeName(ReplaceApostrophes(Title))) + "><img src=\"" +
            PathToUrl(MakeRelativePath(BaseDir, Thumb)) + "\" border=\"" + S.ThumbnailBorder +
            "\" alt=\"" + HtmlSafeName(Title) + "\"></a></td>";
 }
@@ -368,12 +367,9 @@ std::string MakeCaptionCell(const std::string& Link, const std::string& FileName
     const TAlbumSettings& S = AlbumSettings;
     std::string Cell = "<td align=\"center\" valign=\"top\"><font size=\"" + S.FontSize + "\">";
     if (S.ShowFileName)
-        Cell += "<a href =\"" + PathToUrl(MakeRelativePath(BaseDir, Link)) +
-                "\" OnMouseOver=\"this.className='over'; window.status='" +
-                HtmlSafeName(ReplaceApostrophes(ExtractFileName(FileName))) +
-                "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return "
-                "true;\">" +
-                HtmlSafeName(CaptionName(FileName)) + "</a><br>";
+        Cell += "<a href =\"" + PathToUrl(MakeRelativePath(BaseDir, Link)) + "\" " +
+                MouseOverAttributes(HtmlSafeName(ReplaceApostrophes(ExtractFileName(FileName)))) +
+                ">" + HtmlSafeName(CaptionName(FileName)) + "</a><br>";
     if (S.ShowFileTime)
         Cell += DateText + "<br>";
     if (S.ShowFileSize)

@@ -96,12 +96,6 @@ std::string PathToUrl(const std::string& Path) {
     return UrlEncode(Path);
 }
 
-std::string AddBackslash(const std::string& Path) {
-    if (!Path.empty() && Path.back() == '/')
-        return Path;
-    return Path + "/";
-}
-
 std::string MakeUniqueFileName(const std::string& FileName) {
     const std::string Stem = ExtractFilePath(FileName) + ExtractBaseName(FileName);
     const std::string Ext = ExtractFileExt(FileName);
@@ -129,7 +123,7 @@ bool DeleteDirFiles(const std::string& Dir) {
     // A folder reached through a link lies outside the album: its files are not ours.
     if (IsSymbolicLink(Dir))
         return false;
-    const CDir Listing(Dir, "*.*", "imgdesc.dat");
+    const CDir Listing(Dir, "*.*", kDescriptionFileName);
     bool Result = true;
     for (int I = 0; I < Listing.Count(); ++I)
         if (!DeleteFile(Listing.Items(I).FFileName))

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "FileSystem.h"
+
 inline constexpr std::size_t CopyBufSize = 8192;
 
 // The extension of Path's file-name part, dot included; '' when it has no ".".
@@ -29,8 +31,10 @@ bool IsValidFileName(const std::string& S);
 std::int32_t FileSizeOf(const std::string& Path);
 // The URL form of a path: UrlEncode of it ("/" kept, a "\" in a name becomes %5C).
 std::string PathToUrl(const std::string& Path);
-// Path with a final "/" unless it ends with one.
-std::string AddBackslash(const std::string& Path);
+// Path with a final "/" unless it ends with one: the platform's IncludeTrailingSlash.
+inline std::string AddBackslash(const std::string& Path) {
+    return IncludeTrailingSlash(Path);
+}
 
 // FileName when nothing exists under it, else the first free name of the form
 // folder + base + " (" n ")" + extension, n = 1, 2 ... A folder does not count as taken.

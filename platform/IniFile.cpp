@@ -17,32 +17,6 @@ namespace {
 
 constexpr std::size_t MaxValueChars = 2047;
 
-// One line of the file: where its text starts and ends, and where the next line starts.
-struct Line {
-    std::size_t Begin;
-    std::size_t End;
-    std::size_t Next;
-};
-
-std::vector<Line> SplitLines(const std::string& text, std::size_t start) {
-    std::vector<Line> lines;
-    std::size_t pos = start;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back({pos, text.size(), text.size()});
-            break;
-        }
-        std::size_t next = end + 1;
-        if (text[end] == '\r' && next < text.size() && text[next] == '\n') {
-            ++next;
-        }
-        lines.push_back({pos, end, next});
-        pos = next;
-    }
-    return lines;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -110,14 +84,14 @@ std::size_t ContentStart(const std::string& text) {
 struct Location {
     bool SectionFound = false;
     std::size_t InsertAt = 0;    // after the section's last entry (or its header)
-    std::optional<Line> KeyLine; // the key's line, when present
+    std::optional<TextLine> KeyLine; // the key's line, when present
     std::string Value;           // its value, when present
 };
 
 Location Find(const std::string& text, const std::string& section, const std::string& key) {
     Location loc;
     bool inSection = false;
-    for (const Line& line : SplitLines(text, ContentStart(text))) {
+    for (const TextLine& line : SplitLinePositions(text, ContentStart(text))) {
         const Parsed p = ParseLine(text.substr(line.Begin, line.End - line.Begin));
         if (p.Kind == Parsed::Section) {
             if (inSection) {

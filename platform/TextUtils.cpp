@@ -135,3 +135,30 @@ bool TryStrToInt(const std::string& s, std::int32_t& value) {
     value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
     return true;
 }
+
+std::vector<TextLine> SplitLinePositions(const std::string& text, std::size_t start) {
+    std::vector<TextLine> lines;
+    std::size_t pos = start;
+    while (pos < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back({pos, text.size(), text.size()});
+            break;
+        }
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') {
+            ++next;
+        }
+        lines.push_back({pos, end, next});
+        pos = next;
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (const TextLine& line : SplitLinePositions(text)) {
+        lines.push_back(text.substr(line.Begin, line.End - line.Begin));
+    }
+    return lines;
+}

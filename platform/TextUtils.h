@@ -1,10 +1,12 @@
-// Text rules of the port: upper-case mappings, integer conversion and the process-wide short
-// date format.
+// Text rules of the port: upper-case mappings, integer conversion, the process-wide short
+// date format and the splitting of a text into lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // S with each UTF-8 character mapped by towupper under the current locale; bytes that are
 // not valid UTF-8 stay as they are. Sort key of names and case-insensitive comparison.
@@ -41,3 +43,19 @@ std::string PackedDateText(std::int32_t packedTime);
 // A byte count in whole kilobytes, as the file lists and album pages show sizes: Size / 1024
 // rounded to the nearest whole number, ties to even, in decimal without separators.
 std::string KiloBytesText(std::int64_t size);
+
+// Lines of a text. A line ends at CR LF, at a lone CR or at a lone LF; text after the last
+// line end is one more line. An empty text has no lines, and a final line end starts none.
+// Every other byte (NUL too) belongs to a line.
+
+// Where one line lies in its text: its characters are [Begin, End), the line end
+// [End, Next); the next line starts at Next.
+struct TextLine {
+    std::size_t Begin;
+    std::size_t End;
+    std::size_t Next;
+};
+// The lines of Text from Start on (Start at most Text's size).
+std::vector<TextLine> SplitLinePositions(const std::string& text, std::size_t start = 0);
+// The lines of Text, their line ends dropped.
+std::vector<std::string> SplitLines(const std::string& text);

@@ -1,7 +1,7 @@
 #include "CheckBox.h"
 
 #include "Application.h"
-#include "Controls.h"
+#include "QtText.h"
 
 TCheckBox::TCheckBox(const std::string& Caption, QWidget* Parent)
     : QCheckBox(QStr(Caption), Parent) {

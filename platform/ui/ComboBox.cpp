@@ -1,6 +1,6 @@
 #include "ComboBox.h"
 
-#include "Controls.h"
+#include "QtText.h"
 
 TComboBox::TComboBox(const std::vector<std::string>& Items, QWidget* Parent) : QComboBox(Parent) {
     setEditable(false);

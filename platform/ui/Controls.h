@@ -1,5 +1,4 @@
-// The plain controls of the dialogs and the text conversions between the program's
-// UTF-8 strings and Qt's.
+// The plain controls of the dialogs (with the text conversions of QtText.h).
 #pragma once
 
 #include <QFrame>
@@ -9,14 +8,9 @@
 #include <functional>
 #include <string>
 
-class QAbstractButton;
+#include "QtText.h"
 
-inline QString QStr(const std::string& Text) {
-    return QString::fromUtf8(Text);
-}
-inline std::string StdStr(const QString& Text) {
-    return Text.toUtf8().toStdString();
-}
+class QAbstractButton;
 
 // One line of text. MaxLength (0: none) limits only what the user can type: a longer
 // text set by the program is kept whole, and typing can then shorten it but not add.

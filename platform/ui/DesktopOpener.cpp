@@ -1,5 +1,7 @@
 #include "DesktopOpener.h"
 
+#include "QtText.h"
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,7 +27,7 @@ constexpr const char* kReportingOpener =
 } // namespace
 
 bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
-    const QString File = QString::fromStdString(Path);
+    const QString File = QStr(Path);
     const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     QTemporaryDir Report;
     if (Opener.isEmpty() || !Report.isValid())
@@ -33,7 +35,7 @@ bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
 
     const QString StatusFile = Report.filePath(QStringLiteral("status"));
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                 {QStringLiteral("-c"), QString::fromUtf8(kReportingOpener),
+                                 {QStringLiteral("-c"), QStr(kReportingOpener),
                                   QStringLiteral("sh"), Opener, File, StatusFile}))
         return false;
 

@@ -8,6 +8,7 @@
 #include "FileStream.h"
 #include "Form.h"
 #include "HelpWindow.h"
+#include "TextUtils.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -273,14 +274,10 @@ std::vector<std::string> QtFilters(const std::string& Filter) {
 std::string BoxText(const std::string& Text) {
     std::string Result;
     Result.reserve(Text.size());
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '\r') {
+    for (const TextLine& Line : SplitLinePositions(Text)) {
+        Result.append(Text, Line.Begin, Line.End - Line.Begin);
+        if (Line.Next > Line.End)
             Result += '\n';
-            if (I + 1 < Text.size() && Text[I + 1] == '\n')
-                ++I;
-        } else {
-            Result += Text[I];
-        }
     }
     return Result;
 }

@@ -1,7 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "Controls.h"
+#include "QtText.h"
 #include "Mnemonics.h"
 
 #include <QAbstractButton>

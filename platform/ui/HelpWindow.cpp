@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "HelpFile.h"
+#include "QtText.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,8 +21,8 @@
 namespace {
 
 QString PageHtml(const CHelpFile& file, const CHelpTopic& topic) {
-    return QStringLiteral("<html><head><style>") + QString::fromStdString(file.Style()) +
-           QStringLiteral("</style></head><body>") + QString::fromStdString(topic.FBody) +
+    return QStringLiteral("<html><head><style>") + QStr(file.Style()) +
+           QStringLiteral("</style></head><body>") + QStr(topic.FBody) +
            QStringLiteral("</body></html>");
 }
 
@@ -81,11 +82,11 @@ bool THelpWindow::ShowContext(const std::string& helpFile, int context) {
             return ShowTopic(helpFile, topic->FId);
         FHelpFile = helpFile;
         ShowProblem(tr("The help file %1 has no topic for the context number %2.")
-                        .arg(QString::fromStdString(helpFile))
+                        .arg(QStr(helpFile))
                         .arg(context));
     } else {
         FHelpFile = helpFile;
-        ShowProblem(tr("Cannot open the help file %1.").arg(QString::fromStdString(helpFile)));
+        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(helpFile)));
     }
     Present();
     return false;
@@ -118,20 +119,20 @@ bool THelpWindow::Display(const std::string& helpFile, const std::string& topicI
         if (const CHelpTopic* topic = file->FindTopic(topicId)) {
             FCurrentTopicId = topic->FId;
             FBrowser->setHtml(PageHtml(*file, *topic));
-            setWindowTitle(QString::fromStdString(topic->FTitle));
+            setWindowTitle(QStr(topic->FTitle));
             return true;
         }
         ShowProblem(tr("The help file %1 has no topic %2.")
-                        .arg(QString::fromStdString(helpFile), QString::fromStdString(topicId)));
+                        .arg(QStr(helpFile), QStr(topicId)));
     } else {
-        ShowProblem(tr("Cannot open the help file %1.").arg(QString::fromStdString(helpFile)));
+        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(helpFile)));
     }
     return false;
 }
 
 void THelpWindow::LinkClicked(const QUrl& url) {
     if (url.hasFragment() && (url.path().isEmpty() || url.isRelative()))
-        ShowTopic(FHelpFile, url.fragment().toStdString());
+        ShowTopic(FHelpFile, StdStr(url.fragment()));
 }
 
 void THelpWindow::ShowProblem(const QString& text) {

@@ -1,6 +1,6 @@
 #include "Label.h"
 
-#include "Controls.h"
+#include "QtText.h"
 
 TLabel::TLabel(const std::string& Caption, QWidget* Parent) : QLabel(QStr(Caption), Parent) {
     // Status texts carry file names, which may hold "<"; never read them as markup.

@@ -1,6 +1,6 @@
 #include "RadioGroup.h"
 
-#include "Controls.h"
+#include "QtText.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 #include "SpinEdit.h"
 
-#include "Controls.h"
+#include "QtText.h"
 
 #include <QLineEdit>
 

@@ -38,8 +38,13 @@ TEST(PathText, SplitsAtTheLastSlashAndExpands) {
     EXPECT_EQ(ExtractFileName("/a/"), "");
     EXPECT_EQ(ExtractFilePath("/a/b/c.jpg"), "/a/b/");
     EXPECT_EQ(ExtractFilePath("c.jpg"), "");
+    EXPECT_EQ(ExtractFileName(""), "");
+    EXPECT_EQ(ExtractFilePath(""), "");
+    EXPECT_EQ(ExtractFilePath("/a/"), "/a/");
     EXPECT_EQ(IncludeTrailingSlash("/a"), "/a/");
     EXPECT_EQ(IncludeTrailingSlash("/a/"), "/a/");
+    EXPECT_EQ(IncludeTrailingSlash(""), "/");
+    EXPECT_EQ(IncludeTrailingSlash("/"), "/");
     EXPECT_EQ(ExpandFileName("/a/./b//../c.jpg"), "/a/c.jpg");
     EXPECT_EQ(ExpandFileName("/../x"), "/x");
     EXPECT_EQ(ExpandFileName("/a/b/"), "/a/b/");

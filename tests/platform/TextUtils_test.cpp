@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
+#include <vector>
 
 #include "DosDateTime.h"
 
@@ -81,6 +83,62 @@ TEST_F(ShortDate, TakesTheLocaleFormatWithAFourDigitYear) {
     InitShortDateFormat(); // C.UTF-8 gives %m/%d/%y
     EXPECT_EQ(ShortDateFormat(), "%m/%d/%Y");
     EXPECT_EQ(PackedDateText(0x2A415C6F), "02/01/2001");
+}
+
+
+// A text, its lines and the line end that follows each of them ("" after the last line of
+// a text that does not end in a line end).
+struct LineCase {
+    std::string text;
+    std::vector<std::string> lines;
+    std::vector<std::string> ends;
+};
+
+TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
+    using namespace std::string_literals;
+    const LineCase cases[] = {
+        {"", {}, {}},
+        {"a", {"a"}, {""}},
+        {"a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}},
+        {"a\nb", {"a", "b"}, {"\n", ""}},
+        {"a\rb\r", {"a", "b"}, {"\r", "\r"}},
+        {"a\n\rb", {"a", "", "b"}, {"\n", "\r", ""}}, // LF CR is two line ends
+        {"\r\n\r\n", {"", ""}, {"\r\n", "\r\n"}},
+        {"\r\r\n\n", {"", "", ""}, {"\r", "\r\n", "\n"}},
+        {"a\r\r\nb", {"a", "", "b"}, {"\r", "\r\n", ""}},
+        {" x \t\n", {" x \t"}, {"\n"}},
+        {"a\0b\nc\0"s, {"a\0b"s, "c\0"s}, {"\n", ""}}, // NUL is an ordinary byte
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+        const std::vector<TextLine> positions = SplitLinePositions(c.text);
+        ASSERT_EQ(positions.size(), c.lines.size()) << testing::PrintToString(c.text);
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const TextLine& line = positions[i];
+            EXPECT_EQ(line.Begin, begin);
+            EXPECT_EQ(c.text.substr(line.Begin, line.End - line.Begin), c.lines[i]);
+            EXPECT_EQ(c.text.substr(line.End, line.Next - line.End), c.ends[i]);
+            begin = line.Next;
+        }
+        EXPECT_EQ(begin, c.text.size()) << "the lines cover the whole text";
+    }
+}
+
+TEST(SplitLines, PositionsStartAtTheGivenOffset) {
+    const std::string text = "\xEF\xBB\xBF[s]\r\nk=v";
+    const std::vector<TextLine> lines = SplitLinePositions(text, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Begin, 3u);
+    EXPECT_EQ(lines[0].End, 6u);
+    EXPECT_EQ(lines[0].Next, 8u);
+    EXPECT_EQ(lines[1].Begin, 8u);
+    EXPECT_EQ(lines[1].End, text.size());
+    EXPECT_EQ(lines[1].Next, text.size());
+    EXPECT_TRUE(SplitLinePositions(text, text.size()).empty()) << "nothing after the end";
+    // Starting inside a CR LF leaves the LF as an empty line of its own.
+    ASSERT_EQ(SplitLinePositions(text, 7).size(), 2u);
+    EXPECT_EQ(SplitLinePositions(text, 7)[0].End, 7u);
 }
 
 } // namespace
