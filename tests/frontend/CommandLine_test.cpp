@@ -39,7 +39,7 @@ struct TCommandLineFixture : TMainDlgFixture {
         for (int I = 1; I <= Pictures; ++I)
             Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
         Sandbox.WriteIni(QStringList{"AlbumFileName=album.html"} + Ini);
-        Sandbox.SetCommandLine(Pics);
+        Wizard.SetCommandLine(Pics);
         Create();
         Dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
@@ -161,7 +161,7 @@ void CommandLineTest::nameFromTheSettingsIsKeptAsLoaded() {
     QDir().mkpath(QString::fromStdString(Pics));
     F.Sandbox.CopyPicture("pics/p1.jpg");
     F.Sandbox.WriteIni({"AlbumFileName=photos.htm"});
-    F.Sandbox.SetCommandLine(Pics);
+    F.Wizard.SetCommandLine(Pics);
     TMainDlg& D = F.Create();
     D.FFirstPaint = false; // the first paint's work is started below, with the focus set
     D.show();

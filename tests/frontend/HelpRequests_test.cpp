@@ -21,7 +21,8 @@ private slots:
 
 void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
     // The real help path: no recording service.
-    TSandbox Sandbox;
+    TSandbox Sandbox(TSandbox::ProgramFolder, "velaro");
+    TWizardState Wizard;
     QVERIFY(QFile::copy(LV_SOURCE_DIR "/resources/lumivar.hlp",
                         QString::fromStdString(Sandbox.Path("lumivar.hlp"))));
     TMainDlg D;

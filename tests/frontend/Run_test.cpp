@@ -91,7 +91,7 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
                      !D.btnFinish->isEnabled() && !D.chkboxSaveSettings->isEnabled() &&
                      D.btnBegin->isHidden() && Application().Cursor() == crAppStart;
             if (!Shot && T.startsWith("Processing: 2/")) {
-                SaveScreenshot(D, "run-in-progress");
+                QVERIFY(SaveScreenshot(D, "run-in-progress"));
                 Shot = true;
             }
         }
@@ -120,7 +120,7 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
     QVERIFY(!D.isVisible()); // closed
     F.CheckAfterRunState();
     D.show();
-    SaveScreenshot(D, "run-after");
+    QVERIFY(SaveScreenshot(D, "run-after"));
 }
 
 void RunTest::cancelFromInsideTheMessagePump() {
@@ -137,7 +137,7 @@ void RunTest::cancelFromInsideTheMessagePump() {
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString()); // not saved
     QVERIFY(D.isVisible());
     F.CheckAfterRunState();
-    SaveScreenshot(D, "run-cancelled");
+    QVERIFY(SaveScreenshot(D, "run-cancelled"));
 }
 
 void RunTest::folderWithoutPicturesShowsTheLog() {
