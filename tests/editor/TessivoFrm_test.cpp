@@ -10,24 +10,21 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../support/HelpCaptions.h"
 #include "Application.h"
 #include "CheckBox.h"
 #include "DosDateTime.h"
 #include "FileSystem.h"
+#include "HelpCaptions.h"
 #include "ListClicks.h"
 #include "RecordingDialogs.h"
 #include "SampleData.h"

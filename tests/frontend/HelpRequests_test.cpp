@@ -2,8 +2,8 @@
 // advanced settings dialog, and the help texts name the controls as the windows show them.
 #include "MainDlgFixture.h"
 
-#include "../support/HelpCaptions.h"
 #include "AdvsetFrm.h"
+#include "HelpCaptions.h"
 #include "HelpWindow.h"
 
 #include <QPointer>

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +60,16 @@ struct TMainDlgFixture {
     TMainDlg& Create() {
         Dlg = std::make_unique<TMainDlg>();
         return *Dlg;
+    }
+    // A picture folder "pics" in the sandbox holding p1.jpg ... p<Pictures>.jpg (copies
+    // of the sample picture), with "default.jpg" beside the program; its path.
+    std::string PictureFolder(int Pictures) {
+        Sandbox.CopyPicture("default.jpg");
+        const std::string Pics = Sandbox.Path("pics");
+        QDir().mkpath(QString::fromStdString(Pics));
+        for (int I = 1; I <= Pictures; ++I)
+            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        return Pics;
     }
     // Created and first paint handled: every page loaded.
     TMainDlg& Painted() {

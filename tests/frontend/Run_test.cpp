@@ -27,11 +27,7 @@ private:
 struct TRunFixture : TMainDlgFixture {
     std::string Pics;
     TRunFixture(int Pictures, const QStringList& Ini) {
-        Sandbox.CopyPicture("default.jpg");
-        Pics = Sandbox.Path("pics");
-        QDir().mkpath(QString::fromStdString(Pics));
-        for (int I = 1; I <= Pictures; ++I)
-            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        Pics = PictureFolder(Pictures);
         Sandbox.WriteIni(QStringList{"AlbumDirectory=" + QString::fromStdString(Pics),
                                      "AlbumFileName=album.html"} +
                          Ini);
