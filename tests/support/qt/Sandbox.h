@@ -15,8 +15,8 @@ public:
     // A plain folder of files.
     TSandbox() = default;
     // Also the running program's own folder: the program's name is Folder() + ExeName, so
-    // the files it keeps beside itself live here. The name and the current folder are
-    // restored when the sandbox goes.
+    // the files it keeps beside itself live here. When the sandbox goes, the name is
+    // cleared and the current folder is set back to the one it found.
     struct TProgramFolder {};
     static constexpr TProgramFolder ProgramFolder{};
     TSandbox(TProgramFolder, const std::string& ExeName);
