@@ -187,6 +187,8 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     WriteFile(Served + "harness-config.js", Script + "};\n");
     WriteFile(Served + "harness.html", ReadFile(LV_BROWSER_HARNESS));
 
+    // The browser's own temporary files go below Work too, so none is left in /tmp.
+    gentest::MakeDir(Work / "tmp");
     browsertest::THttpServer Server(Python, Served, Work / "server.log");
     ASSERT_NE(Server.Port(), 0) << Server.Error();
     const std::string Origin = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/";
@@ -198,7 +200,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
          "--disable-sync", "--user-data-dir=" + (Work / "profile"), "--window-size=1024,768",
          "--virtual-time-budget=60000", "--dump-dom", Origin + "harness.html"},
         {"HOME=" + Work.Path, "XDG_CONFIG_HOME=" + (Work / "config"),
-         "XDG_CACHE_HOME=" + (Work / "cache")},
+         "XDG_CACHE_HOME=" + (Work / "cache"), "TMPDIR=" + (Work / "tmp")},
         Work / "chromium.log", std::chrono::seconds(90));
     Server.Stop();
     ASSERT_FALSE(Run.TimedOut) << "chromium did not finish:\n" << ReadFile(Work / "chromium.log");

@@ -72,9 +72,8 @@ TStart Given(const std::string& Arg) {
 
 // Runs Program as Start says and waits for it up to the time limit.
 TOutcome RunProgram(const std::string& Program, const TStart& Start) {
-    const std::string ErrFile =
-        fs::temp_directory_path() /
-        ("lvcli-err-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()));
+    const TempDir ErrDir; // removed also when the run fails half-way
+    const std::string ErrFile = ErrDir / "stderr";
     std::vector<std::string> Env;
     for (char** E = environ; *E != nullptr; ++E) {
         const std::string V = *E;
@@ -136,7 +135,6 @@ TOutcome RunProgram(const std::string& Program, const TStart& Start) {
     else if (WIFSIGNALED(WaitStatus))
         Outcome.Signal = WTERMSIG(WaitStatus);
     Outcome.Err = ReadTestFile(ErrFile);
-    unlink(ErrFile.c_str());
     return Outcome;
 }
 

@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,16 +15,13 @@
 #include "Album.h"
 #include "ClientUI.h"
 #include "FileSystem.h"
+#include "ListClicks.h"
 #include "RecordingDialogs.h"
+#include "Sandbox.h"
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
 namespace {
-
-void ClickRow(TTessivoDlg& Dlg, int Row) {
-    const QPoint At = Dlg.ListView1->visualItemRect(Dlg.ListView1->topLevelItem(Row)).center();
-    QTest::mouseClick(Dlg.ListView1->viewport(), Qt::LeftButton, {}, At);
-}
 
 // The picture page (in Folder, *.html) whose description meta names Picture.
 QString PicturePage(const QString& Folder, const QString& Picture) {
@@ -51,25 +46,22 @@ private slots:
     void descriptionsReachThePicturePages() {
         SetShortDateFormat("%d.%m.%Y");
         TRecordingDialogsInUse Dialogs;
-        QTemporaryDir Box;
-        const std::string Folder = Box.path().toStdString();
-        for (const char* Name : {"first.png", "second.png", "third.png"}) {
-            QImage Image(64, 48, QImage::Format_RGB888);
-            Image.fill(Qt::darkGreen);
-            QVERIFY(Image.save(Box.filePath(QString::fromUtf8(Name)), "PNG"));
-        }
+        TSandbox Box;
+        const std::string Folder = Box.Path();
+        for (const char* Name : {"first.png", "second.png", "third.png"})
+            Box.Picture(Name, 64, 48, Qt::darkGreen);
 
         {
             TTessivoDlg Dlg(std::vector<std::string>{"Tessivo", Folder});
             Dlg.show();
             Dlg.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&Dlg));
-            ClickRow(Dlg, 0); // first.png
+            ClickRow(Dlg.ListView1, 0); // first.png
             Dlg.memoDesc->setFocus();
             QTest::keyClicks(Dlg.memoDesc, QStringLiteral("A green field"));
             QTest::keyClick(Dlg.memoDesc, Qt::Key_Return);
             QTest::keyClicks(Dlg.memoDesc, QStringLiteral("seen from the road"));
-            ClickRow(Dlg, 1); // second.png
+            ClickRow(Dlg.ListView1, 1); // second.png
             Dlg.btnFileDetails->click();
             Dlg.btnOk->click();
             QVERIFY(!Dlg.isVisible());
@@ -80,7 +72,7 @@ private slots:
         ResetAlbumSettings();
         AlbumSettings.AlbumDirectory = Folder;
         AlbumSettings.GenerateHTMLImages = true;
-        AlbumSettings.EmptyThumbnail = Box.filePath(QStringLiteral("first.png")).toStdString();
+        AlbumSettings.EmptyThumbnail = Box.Path("first.png");
         ProgressBar = nullptr;
         ProgressLabel = nullptr;
         HostApp = nullptr;
@@ -89,17 +81,17 @@ private slots:
         SetCurrentDir(StartDir);
         QCOMPARE(GetErrorLog(), std::string());
 
-        const QString Pages = Box.filePath(QStringLiteral("album"));
+        const QString Pages = QString::fromStdString(Box.Path("album"));
         const QString First = PicturePage(Pages, QStringLiteral("first.png"));
         QVERIFY2(!First.isEmpty(), "no picture page for first.png");
         QVERIFY(First.contains(QStringLiteral("\r\nA green field<br>seen from the road<br>\r\n")));
 
-        const QString Date = QString::fromStdString(
-            PackedDateText(FileAge(Box.filePath(QStringLiteral("second.png")).toStdString())));
+        const QString Date =
+            QString::fromStdString(PackedDateText(FileAge(Box.Path("second.png"))));
         const QString Second = PicturePage(Pages, QStringLiteral("second.png"));
         QVERIFY2(!Second.isEmpty(), "no picture page for second.png");
         const QString Size = QString::fromStdString(
-            SizeText(QFileInfo(Box.filePath(QStringLiteral("second.png"))).size()));
+            SizeText(QFileInfo(QString::fromStdString(Box.Path("second.png"))).size()));
         QVERIFY(Second.contains(QStringLiteral("\r\nsecond.png<br>") + Date +
                                 QStringLiteral("<br>") + Size + QStringLiteral("<br>\r\n")));
 

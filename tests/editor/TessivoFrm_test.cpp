@@ -10,59 +10,30 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../support/HelpCaptions.h"
 #include "Application.h"
 #include "CheckBox.h"
 #include "DosDateTime.h"
 #include "FileSystem.h"
+#include "HelpCaptions.h"
+#include "ListClicks.h"
 #include "RecordingDialogs.h"
 #include "SampleData.h"
+#include "Sandbox.h"
+#include "Screenshots.h"
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
 namespace {
-
-// A fresh folder of pictures and other files for one test.
-class TSandbox {
-public:
-    std::string Path() const { return FDir.path().toStdString(); }
-    std::string FilePath(const std::string& Name) const { return Path() + "/" + Name; }
-
-    void Picture(const std::string& Name, int Width, int Height) {
-        QImage Image(Width, Height, QImage::Format_RGB888);
-        Image.fill(QColor(40, 120, 200));
-        QVERIFY(Image.save(QString::fromStdString(FilePath(Name)), "PNG"));
-    }
-    void Write(const std::string& Name, const std::string& Content) {
-        std::ofstream Out(FilePath(Name), std::ios::binary);
-        Out << Content;
-    }
-    std::string Read(const std::string& Name) const {
-        std::ifstream In(FilePath(Name), std::ios::binary);
-        std::ostringstream S;
-        S << In.rdbuf();
-        return S.str();
-    }
-    bool Exists(const std::string& Name) const {
-        return QFile::exists(QString::fromStdString(FilePath(Name)));
-    }
-
-private:
-    QTemporaryDir FDir;
-};
 
 std::int32_t Packed(int Year, int Month, int Day) {
     std::tm T{};
@@ -80,13 +51,6 @@ std::unique_ptr<TTessivoDlg> OpenEditor(const std::string& Folder) {
     if (!QTest::qWaitForWindowActive(Dlg.get()))
         qWarning("editor window did not become active");
     return Dlg;
-}
-
-// A mouse click on a row of the list, as the user makes it (the memo loses the focus first).
-void ClickRow(TTessivoDlg& Dlg, int Row) {
-    QTreeWidgetItem* Item = Dlg.ListView1->topLevelItem(Row);
-    const QPoint At = Dlg.ListView1->visualItemRect(Item).center();
-    QTest::mouseClick(Dlg.ListView1->viewport(), Qt::LeftButton, {}, At);
 }
 
 void ClickNowhere(TTessivoDlg& Dlg) {
@@ -180,13 +144,13 @@ private slots:
     void listTextsAndNoSelection() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("b.jpg", std::string(1536, 'x'));
-        Box.Write("A.png", std::string(512, 'x'));
-        Box.Write("c.bmp", std::string(2560, 'x'));
-        Box.Write("notes.txt", "not a picture");
-        QVERIFY(FileSetDate(Box.FilePath("b.jpg"), Packed(2003, 2, 1)));
-        QVERIFY(FileSetDate(Box.FilePath("A.png"), Packed(1999, 12, 31)));
-        QVERIFY(FileSetDate(Box.FilePath("c.bmp"), Packed(2024, 7, 9)));
+        Box.WriteFile("b.jpg", std::string(1536, 'x'));
+        Box.WriteFile("A.png", std::string(512, 'x'));
+        Box.WriteFile("c.bmp", std::string(2560, 'x'));
+        Box.WriteFile("notes.txt", "not a picture");
+        QVERIFY(FileSetDate(Box.Path("b.jpg"), Packed(2003, 2, 1)));
+        QVERIFY(FileSetDate(Box.Path("A.png"), Packed(1999, 12, 31)));
+        QVERIFY(FileSetDate(Box.Path("c.bmp"), Packed(2024, 7, 9)));
         auto Dlg = OpenEditor(Box.Path());
 
         const std::vector<std::vector<QString>> Expected = {
@@ -211,9 +175,9 @@ private slots:
         // first row.
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("b.jpg", "x");
-        Box.Write("imgdesc.dat", "a.jpg|first<br>\r\nb.jpg|second<br>\r\n");
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("b.jpg", "x");
+        Box.WriteFile("imgdesc.dat", "a.jpg|first<br>\r\nb.jpg|second<br>\r\n");
         auto Dlg = OpenEditor(Box.Path());
         QCOMPARE(QApplication::focusWidget(), Dlg->ListView1);
         QTest::keyClick(Dlg->ListView1, Qt::Key_Down);
@@ -293,38 +257,39 @@ private slots:
     void commitRules() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("b.jpg", "x");
-        Box.Write("imgdesc.dat", "a.jpg|old<br>\r\n");
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("b.jpg", "x");
+        Box.WriteFile("imgdesc.dat", "a.jpg|old<br>\r\n");
         auto Dlg = OpenEditor(Box.Path());
 
         // Showing a row and leaving the memo without a key press commits nothing.
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(MemoText(*Dlg), std::string("old\n"));
         Dlg->memoDesc->setFocus();
         Dlg->memoDesc->setPlainText("changed without a key");
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QVERIFY(!Dlg->Modified());
         QCOMPARE(EditorDir->Items(0).FDescription, std::string("old<br>"));
 
         // A key press marks the change; leaving the memo by clicking another row commits it
         // to the row shown until then.
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         Dlg->memoDesc->setFocus();
         QTest::keyClick(Dlg->memoDesc, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(Dlg->memoDesc, "new");
         QVERIFY(Dlg->Modified());
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QCOMPARE(EditorDir->Items(0).FDescription, std::string("old<br>new<br>"));
         QCOMPARE(EditorDir->Items(1).FDescription, std::string());
         QCOMPARE(MemoText(*Dlg), std::string());
         QVERIFY(Dlg->Modified()); // refilling the memo never clears it
 
         // Nothing reaches the file before OK.
-        QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|old<br>\r\n"));
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string("a.jpg|old<br>\r\n"));
         Dlg->btnOk->click();
         QVERIFY(!Dlg->isVisible());
-        QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|old<br>new<br>\r\n"));
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(),
+                 std::string("a.jpg|old<br>new<br>\r\n"));
         QVERIFY(Dialogs.Calls.empty());
     }
 
@@ -367,9 +332,9 @@ private slots:
         {
             // Nothing changed: a missing file is not created.
             TSandbox Box;
-            Box.Write("a.jpg", "x");
+            Box.WriteFile("a.jpg", "x");
             auto Dlg = OpenEditor(Box.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             Dlg->btnOk->click();
             QVERIFY(!Dlg->isVisible());
             QVERIFY(!Box.Exists("imgdesc.dat"));
@@ -377,13 +342,14 @@ private slots:
         {
             // Nothing changed: an existing file is not touched.
             TSandbox Box;
-            Box.Write("a.jpg", "x");
-            Box.Write("imgdesc.dat", "a.jpg|kept\n gone.jpg|stays too\n");
-            QVERIFY(FileSetDate(Box.FilePath("imgdesc.dat"), Packed(2001, 1, 1)));
+            Box.WriteFile("a.jpg", "x");
+            Box.WriteFile("imgdesc.dat", "a.jpg|kept\n gone.jpg|stays too\n");
+            QVERIFY(FileSetDate(Box.Path("imgdesc.dat"), Packed(2001, 1, 1)));
             auto Dlg = OpenEditor(Box.Path());
             Dlg->btnOk->click();
-            QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|kept\n gone.jpg|stays too\n"));
-            QCOMPARE(FileAge(Box.FilePath("imgdesc.dat")), Packed(2001, 1, 1));
+            QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(),
+                     std::string("a.jpg|kept\n gone.jpg|stays too\n"));
+            QCOMPARE(FileAge(Box.Path("imgdesc.dat")), Packed(2001, 1, 1));
         }
         {
             // An empty folder with a key press writes a file without lines.
@@ -394,21 +360,21 @@ private slots:
             Dlg->btnOk->click();
             QVERIFY(!Dlg->isVisible());
             QVERIFY(Box.Exists("imgdesc.dat"));
-            QCOMPARE(Box.Read("imgdesc.dat"), std::string());
+            QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string());
         }
         {
             // A memo emptied completely gives the picture no line.
             TSandbox Box;
-            Box.Write("a.jpg", "x");
-            Box.Write("b.jpg", "x");
-            Box.Write("imgdesc.dat", "a.jpg|one<br>\r\nb.jpg|two<br>\r\n");
+            Box.WriteFile("a.jpg", "x");
+            Box.WriteFile("b.jpg", "x");
+            Box.WriteFile("imgdesc.dat", "a.jpg|one<br>\r\nb.jpg|two<br>\r\n");
             auto Dlg = OpenEditor(Box.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             Dlg->memoDesc->setFocus();
             QTest::keyClick(Dlg->memoDesc, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(Dlg->memoDesc, Qt::Key_Delete);
             Dlg->btnOk->click();
-            QCOMPARE(Box.Read("imgdesc.dat"), std::string("b.jpg|two<br>\r\n"));
+            QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string("b.jpg|two<br>\r\n"));
         }
         QVERIFY(Dialogs.Calls.empty());
     }
@@ -417,24 +383,24 @@ private slots:
         // Enter on the list presses OK, which saves and closes.
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
+        Box.WriteFile("a.jpg", "x");
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         TypeInMemo(*Dlg, "typed");
         Dlg->ListView1->setFocus();
         QTest::keyClick(Dlg->ListView1, Qt::Key_Return);
         QVERIFY(!Dlg->isVisible());
-        QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|typed<br>\r\n"));
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string("a.jpg|typed<br>\r\n"));
     }
 
     void cancelDropsChanges() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("imgdesc.dat", "a.jpg|before<br>\r\n");
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("imgdesc.dat", "a.jpg|before<br>\r\n");
         for (const bool ByEscape : {false, true}) {
             auto Dlg = OpenEditor(Box.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             TypeInMemo(*Dlg, "more");
             Dlg->btnFileDetails->click();
             QVERIFY(Dlg->Modified());
@@ -445,16 +411,17 @@ private slots:
                 Dlg->btnCancel->click();
             }
             QVERIFY(!Dlg->isVisible());
-            QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|before<br>\r\n"));
+            QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(),
+                     std::string("a.jpg|before<br>\r\n"));
         }
         QVERIFY(Dialogs.Calls.empty());
     }
 
     void selectFolder() {
         TSandbox First, Second;
-        First.Write("a.jpg", "x");
-        Second.Write("z.png", "x");
-        Second.Write("y.png", "x");
+        First.WriteFile("a.jpg", "x");
+        Second.WriteFile("z.png", "x");
+        Second.WriteFile("y.png", "x");
 
         {
             // Without changes no question is asked; a chosen folder is listed.
@@ -477,12 +444,12 @@ private slots:
             Dialogs.ConfirmAnswers.push_back(true);
             Dialogs.FolderAnswers.push_back(Second.Path());
             auto Dlg = OpenEditor(First.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             TypeInMemo(*Dlg, "yes");
             Dlg->btnSelectFolder->click();
             QCOMPARE(Dialogs.Texts(TDialogCall::Confirm),
                      std::vector<std::string>{"Do you want to save your current modifications ?"});
-            QCOMPARE(First.Read("imgdesc.dat"), std::string("a.jpg|yes<br>\r\n"));
+            QCOMPARE(First.ReadFile("imgdesc.dat").toStdString(), std::string("a.jpg|yes<br>\r\n"));
             QVERIFY(!Dlg->Modified());
             QCOMPARE(Dlg->ListView1->topLevelItemCount(), 2);
             Dlg->close();
@@ -490,12 +457,12 @@ private slots:
         {
             // No, then a chosen folder: the changes are dropped.
             TSandbox Third;
-            Third.Write("a.jpg", "x");
+            Third.WriteFile("a.jpg", "x");
             TRecordingDialogsInUse Dialogs;
             Dialogs.ConfirmAnswers.push_back(false);
             Dialogs.FolderAnswers.push_back(Second.Path());
             auto Dlg = OpenEditor(Third.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             TypeInMemo(*Dlg, "no");
             Dlg->btnSelectFolder->click();
             QVERIFY(!Third.Exists("imgdesc.dat"));
@@ -507,12 +474,12 @@ private slots:
         {
             // No, then the browser cancelled: the changes stay, and a later OK saves them.
             TSandbox Third;
-            Third.Write("a.jpg", "x");
+            Third.WriteFile("a.jpg", "x");
             TRecordingDialogsInUse Dialogs;
             Dialogs.ConfirmAnswers.push_back(false);
             Dialogs.FolderAnswers.push_back(std::nullopt);
             auto Dlg = OpenEditor(Third.Path());
-            ClickRow(*Dlg, 0);
+            ClickRow(Dlg->ListView1, 0);
             TypeInMemo(*Dlg, "kept");
             Dlg->btnSelectFolder->click();
             QCOMPARE(Dialogs.Kinds(), (std::vector<TDialogCall::TKind>{
@@ -520,15 +487,16 @@ private slots:
             QVERIFY(Dlg->Modified());
             QCOMPARE(Dlg->Folder(), Third.Path());
             Dlg->btnOk->click();
-            QCOMPARE(Third.Read("imgdesc.dat"), std::string("a.jpg|kept<br>\r\n"));
+            QCOMPARE(Third.ReadFile("imgdesc.dat").toStdString(),
+                     std::string("a.jpg|kept<br>\r\n"));
         }
     }
 
     void wordWrap() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("b.jpg", "x");
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("b.jpg", "x");
         auto Dlg = OpenEditor(Box.Path());
 
         // Words enough to fill more than one row and less than two.
@@ -540,7 +508,7 @@ private slots:
         Paragraph += QStringLiteral("end");
         Dlg->memoDesc->clear();
 
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         TypeInMemo(*Dlg, Paragraph);
         const std::vector<std::string> Rows = MemoLines(Dlg->memoDesc);
         QCOMPARE(Rows.size(), std::size_t(2));
@@ -552,9 +520,9 @@ private slots:
         // The same paragraph with word wrap off is one line.
         Dlg->chkboxWordWrap->click();
         QCOMPARE(Dlg->memoDesc->lineWrapMode(), QPlainTextEdit::NoWrap);
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         TypeInMemo(*Dlg, Paragraph);
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(EditorDir->Items(1).FDescription, Paragraph.toStdString() + "<br>");
         // Toggling keeps the text.
         Dlg->chkboxWordWrap->click();
@@ -565,31 +533,32 @@ private slots:
     void descriptionRoundTrip() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("b.jpg", "x");
-        Box.Write("imgdesc.dat", "a.jpg|a<br><br>b<br>\r\nb.jpg|first<br>written elsewhere\r\n");
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("b.jpg", "x");
+        Box.WriteFile("imgdesc.dat",
+                      "a.jpg|a<br><br>b<br>\r\nb.jpg|first<br>written elsewhere\r\n");
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(MemoText(*Dlg), std::string("a\n\nb\n"));
         QCOMPARE(Dlg->memoDesc->textCursor().position(), 0);
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QCOMPARE(MemoText(*Dlg), std::string("first\nwritten elsewhere\n"));
         // A key press at the start and a commit: nothing of either description is lost.
         Dlg->memoDesc->setFocus();
         QTest::keyClick(Dlg->memoDesc, Qt::Key_Right);
         QTest::keyClick(Dlg->memoDesc, Qt::Key_Left);
         QTest::keyClick(Dlg->memoDesc, Qt::Key_Escape);
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         Dlg->btnOk->click();
-        QCOMPARE(Box.Read("imgdesc.dat"),
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(),
                  std::string("a.jpg|a<br><br>b<br>\r\nb.jpg|first<br>written elsewhere<br>\r\n"));
     }
 
     void pasteAndAddDetails() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("pic.jpg", std::string(512, 'x'));
-        QVERIFY(FileSetDate(Box.FilePath("pic.jpg"), Packed(2010, 5, 4)));
+        Box.WriteFile("pic.jpg", std::string(512, 'x'));
+        QVERIFY(FileSetDate(Box.Path("pic.jpg"), Packed(2010, 5, 4)));
         auto Dlg = OpenEditor(Box.Path());
 
         // With no row selected Paste and Add Details do nothing, not even in the memo; Copy
@@ -605,7 +574,7 @@ private slots:
         QVERIFY(!Dlg->Modified());
 
         // With a row: paste at the caret, commit, mark.
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(MemoText(*Dlg), std::string());
         Dlg->btnPaste->click();
         QVERIFY(Dlg->Modified());
@@ -618,7 +587,7 @@ private slots:
                  std::string("pasted<br>pic.jpg<br>04.05.2010<br>0 kB<br>"
                              "pic.jpg<br>04.05.2010<br>0 kB<br>"));
         Dlg->btnOk->click();
-        QCOMPARE(Box.Read("imgdesc.dat"),
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(),
                  std::string("pic.jpg|pasted<br>pic.jpg<br>04.05.2010<br>0 kB<br>"
                              "pic.jpg<br>04.05.2010<br>0 kB<br>\r\n"));
     }
@@ -627,9 +596,9 @@ private slots:
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
         Box.Picture("a.png", 64, 48);
-        Box.Write("imgdesc.dat", "a.png|desc<br>\r\n");
+        Box.WriteFile("imgdesc.dat", "a.png|desc<br>\r\n");
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(SelectedRow(*Dlg), 0);
         QVERIFY(!PreviewSize(*Dlg).isEmpty());
         ClickNowhere(*Dlg);
@@ -654,10 +623,10 @@ private slots:
     void openPictureAndHelp() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
+        Box.WriteFile("a.jpg", "x");
         auto Dlg = OpenEditor(Box.Path());
         // A double click is a click, then the double click.
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QTest::mouseDClick(
             Dlg->ListView1->viewport(), Qt::LeftButton, {},
             Dlg->ListView1->visualItemRect(Dlg->ListView1->topLevelItem(0)).center());
@@ -685,7 +654,7 @@ private slots:
         TSandbox Box;
         Box.Picture("a.png", 40, 30);
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         TypeInMemo(*Dlg, QStringLiteral("sunset"));
         for (const char* Clip : {"first", "second"}) {
             QApplication::clipboard()->setText(QString::fromUtf8(Clip));
@@ -744,9 +713,9 @@ private slots:
         Box.Picture("big.png", 300, 200);
         Box.Picture("pic.png", Width, Height);
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0); // big.png, so that an empty result below is a cleared preview
+        ClickRow(Dlg->ListView1, 0); // big.png, so that an empty result below is a cleared preview
         QCOMPARE(PreviewSize(*Dlg), QSize(172, 114));
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QCOMPARE(PreviewSize(*Dlg), Shown);
         QVERIFY(Dialogs.Calls.empty());
         Dlg->close();
@@ -755,14 +724,14 @@ private slots:
     void previewOfBrokenPictures() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("broken.png", "\x89PNG\r\n\x1a\n and then nothing of use");
-        Box.Write("text.jpg", "a text file named like a picture");
-        Box.Write("imgdesc.dat", "broken.png|still shown<br>\r\ntext.jpg|me too<br>\r\n");
+        Box.WriteFile("broken.png", "\x89PNG\r\n\x1a\n and then nothing of use");
+        Box.WriteFile("text.jpg", "a text file named like a picture");
+        Box.WriteFile("imgdesc.dat", "broken.png|still shown<br>\r\ntext.jpg|me too<br>\r\n");
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(MemoText(*Dlg), std::string("still shown\n"));
         QVERIFY(Dlg->imgPreview->pixmap().isNull());
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QCOMPARE(MemoText(*Dlg), std::string("me too\n"));
         QVERIFY(Dlg->imgPreview->pixmap().isNull());
         QVERIFY(Dialogs.Calls.empty());
@@ -807,14 +776,14 @@ private slots:
         Box.Picture("a.png", 640, 480);
         Box.Picture("b.png", 16, 16);
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         QCOMPARE(PreviewSize(*Dlg), QSize(169, 127));
 
         // Unchecked: the control is hidden and selecting rows decodes nothing.
         Dlg->chkboxPreview->click();
         QVERIFY(Dlg->imgPreview->isHidden());
         QCOMPARE(PreviewSize(*Dlg), QSize(169, 127));
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QVERIFY(Dlg->imgPreview->pixmap().isNull());
 
         // Checked again with a row selected: that row's picture.
@@ -838,21 +807,21 @@ private slots:
     void failedSaveKeepsChanges() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
-        Box.Write("a.jpg", "x");
-        Box.Write("imgdesc.dat", "a.jpg|old<br>\r\n");
-        QVERIFY(FileSetAttr(Box.FilePath("imgdesc.dat"), faReadOnly));
+        Box.WriteFile("a.jpg", "x");
+        Box.WriteFile("imgdesc.dat", "a.jpg|old<br>\r\n");
+        QVERIFY(FileSetAttr(Box.Path("imgdesc.dat"), faReadOnly));
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         TypeInMemo(*Dlg, "new ");
         Dlg->btnOk->click();
 
-        const std::string Path = Box.FilePath("imgdesc.dat");
+        const std::string Path = Box.Path("imgdesc.dat");
         QCOMPARE(Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Warning});
         QVERIFY2(Dialogs.Calls[0].Text.find(Path) != std::string::npos,
                  Dialogs.Calls[0].Text.c_str());
         QVERIFY(Dlg->isVisible());
         QVERIFY(Dlg->Modified());
-        QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|old<br>\r\n"));
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string("a.jpg|old<br>\r\n"));
 
         // Select Folder with Yes after a failed save keeps the folder and the changes.
         Dialogs.Calls.clear();
@@ -864,23 +833,23 @@ private slots:
         QCOMPARE(Dlg->ListView1->topLevelItemCount(), 1);
 
         // Once the file can be written, OK saves what was typed.
-        QVERIFY(FileSetAttr(Box.FilePath("imgdesc.dat"), 0));
+        QVERIFY(FileSetAttr(Box.Path("imgdesc.dat"), 0));
         Dlg->btnOk->click();
         QVERIFY(!Dlg->isVisible());
-        QCOMPARE(Box.Read("imgdesc.dat"), std::string("a.jpg|new old<br>\r\n"));
+        QCOMPARE(Box.ReadFile("imgdesc.dat").toStdString(), std::string("a.jpg|new old<br>\r\n"));
     }
 
     void listingError() {
         TRecordingDialogsInUse Dialogs;
         TSandbox Good, Bad;
-        Good.Write("a.jpg", "x");
-        Bad.Write("b.jpg", "x");
+        Good.WriteFile("a.jpg", "x");
+        Bad.WriteFile("b.jpg", "x");
         // A description file that exists but cannot be opened.
-        QVERIFY(QFile::link(QString::fromStdString(Bad.FilePath("missing-target")),
-                            QString::fromStdString(Bad.FilePath("imgdesc.dat"))));
+        QVERIFY(QFile::link(QString::fromStdString(Bad.Path("missing-target")),
+                            QString::fromStdString(Bad.Path("imgdesc.dat"))));
 
         auto Dlg = OpenEditor(Good.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         TypeInMemo(*Dlg, "typed");
         Dialogs.ConfirmAnswers.push_back(false);
         Dialogs.FolderAnswers.push_back(Bad.Path());
@@ -902,8 +871,8 @@ private slots:
         Dlg->btnOk->click();
         QVERIFY(!Dlg->isVisible());
         QVERIFY(!Good.Exists("imgdesc.dat"));
-        QCOMPARE(Bad.Read("imgdesc.dat"), std::string());
-        QVERIFY(QFileInfo(QString::fromStdString(Bad.FilePath("imgdesc.dat"))).isSymLink());
+        QCOMPARE(Bad.ReadFile("imgdesc.dat").toStdString(), std::string());
+        QVERIFY(QFileInfo(QString::fromStdString(Bad.Path("imgdesc.dat"))).isSymLink());
 
         // The next load frees nothing and lists again.
         auto Again = OpenEditor(Good.Path());
@@ -916,7 +885,7 @@ private slots:
         TSandbox Box;
         Box.Picture("portrait.png", 120, 200);
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 0);
+        ClickRow(Dlg->ListView1, 0);
         const QSize Shown = PreviewSize(*Dlg);
         QCOMPARE(Shown.height(), 127);
         // The drawn picture: the pixels of the control that differ from its corner.
@@ -938,15 +907,14 @@ private slots:
         TSandbox Box;
         const QString Sample =
             QString::fromStdString(SampleData("libjpeg-turbo-testimages/testorig.jpg"));
-        QVERIFY(QFile::copy(Sample, QString::fromStdString(Box.FilePath("testorig.jpg"))));
+        QVERIFY(QFile::copy(Sample, QString::fromStdString(Box.Path("testorig.jpg"))));
         Box.Picture("portrait.png", 120, 200);
-        Box.Write("imgdesc.dat",
-                  "testorig.jpg|The classic test picture<br>of the JPEG library<br>\r\n");
+        Box.WriteFile("imgdesc.dat",
+                      "testorig.jpg|The classic test picture<br>of the JPEG library<br>\r\n");
         auto Dlg = OpenEditor(Box.Path());
-        ClickRow(*Dlg, 1);
+        ClickRow(Dlg->ListView1, 1);
         QCOMPARE(PreviewSize(*Dlg), QSize(172, 112));
-        QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
-        QVERIFY(Dlg->grab().save(QStringLiteral(LV_SCREENSHOT_DIR "/tessivo.png")));
+        QVERIFY(SaveScreenshot(*Dlg, QStringLiteral("tessivo")));
         Dlg->close();
     }
 

@@ -1,5 +1,6 @@
 #include "AboutBoxFrm.h"
 
+#include "Screenshots.h"
 #include "TextFit.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ private slots:
         QString Shown;
         QTimer::singleShot(0, [&] {
             Shown = Box.Version->text();
-            QVERIFY(textfit::SaveScreenshot(&Box, QStringLiteral("about_box")));
+            QVERIFY(SaveScreenshot(Box, QStringLiteral("about_box")));
             const QStringList Clipped = textfit::ClippedTexts(&Box);
             QVERIFY2(Clipped.isEmpty(), qPrintable(Clipped.join(QStringLiteral("; "))));
             QTest::keyClick(&Box, Qt::Key_Return);

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "RecordingDialogs.h"
+#include "Screenshots.h"
 #include "TextFit.h"
 
 #include <QApplication>
@@ -418,7 +419,7 @@ private slots:
         Dlg->SetEmptyThumbnail("/usr/local/lib/lumivar/default.jpg");
         Dlg->SetSlideShow(cbChecked);
         Open();
-        QVERIFY(textfit::SaveScreenshot(Dlg.get(), QStringLiteral("advanced_settings")));
+        QVERIFY(SaveScreenshot(*Dlg, QStringLiteral("advanced_settings")));
         const QStringList Clipped = textfit::ClippedTexts(Dlg.get());
         QVERIFY2(Clipped.isEmpty(), qPrintable(Clipped.join(QStringLiteral("; "))));
         Dlg->reject();

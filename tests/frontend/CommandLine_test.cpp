@@ -33,13 +33,9 @@ std::string StandardErrorOf(const std::function<void()>& Step) {
 struct TCommandLineFixture : TMainDlgFixture {
     std::string Pics;
     TCommandLineFixture(int Pictures, const QStringList& Ini) {
-        Sandbox.CopyPicture("default.jpg");
-        Pics = Sandbox.Path("pics");
-        QDir().mkpath(QString::fromStdString(Pics));
-        for (int I = 1; I <= Pictures; ++I)
-            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        Pics = PictureFolder(Pictures);
         Sandbox.WriteIni(QStringList{"AlbumFileName=album.html"} + Ini);
-        Sandbox.SetCommandLine(Pics);
+        Wizard.SetCommandLine(Pics);
         Create();
         Dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
@@ -156,12 +152,9 @@ void CommandLineTest::nameFromTheSettingsIsKeptAsLoaded() {
     // The walk hides page 1 while the album-name edit has the focus; that is no exit from
     // the edit, so photos.htm stays photos.htm in a one-page album.
     TMainDlgFixture F;
-    F.Sandbox.CopyPicture("default.jpg");
-    const std::string Pics = F.Sandbox.Path("pics");
-    QDir().mkpath(QString::fromStdString(Pics));
-    F.Sandbox.CopyPicture("pics/p1.jpg");
+    const std::string Pics = F.PictureFolder(1);
     F.Sandbox.WriteIni({"AlbumFileName=photos.htm"});
-    F.Sandbox.SetCommandLine(Pics);
+    F.Wizard.SetCommandLine(Pics);
     TMainDlg& D = F.Create();
     D.FFirstPaint = false; // the first paint's work is started below, with the focus set
     D.show();

@@ -2,8 +2,8 @@
 // advanced settings dialog, and the help texts name the controls as the windows show them.
 #include "MainDlgFixture.h"
 
-#include "../support/HelpCaptions.h"
 #include "AdvsetFrm.h"
+#include "HelpCaptions.h"
 #include "HelpWindow.h"
 
 #include <QPointer>
@@ -21,7 +21,8 @@ private slots:
 
 void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
     // The real help path: no recording service.
-    TSandbox Sandbox;
+    TSandbox Sandbox(TSandbox::ProgramFolder, "velaro");
+    TWizardState Wizard;
     QVERIFY(QFile::copy(LV_SOURCE_DIR "/resources/lumivar.hlp",
                         QString::fromStdString(Sandbox.Path("lumivar.hlp"))));
     TMainDlg D;

@@ -592,11 +592,11 @@ void MainDlgWindowTest::screenshots() {
         D.FCurrentPage = P;
         D.ShowPage(P);
         D.UpdateNavButtons();
-        SaveScreenshot(D, QString("main-page%1").arg(P));
+        QVERIFY(SaveScreenshot(D, QString("main-page%1").arg(P)));
     }
     D.AdvancedSettings()->show();
     QVERIFY(QTest::qWaitForWindowExposed(D.AdvancedSettings()));
-    SaveScreenshot(*D.AdvancedSettings(), "advanced-settings");
+    QVERIFY(SaveScreenshot(*D.AdvancedSettings(), "advanced-settings"));
     D.AdvancedSettings()->hide();
 }
 

@@ -27,11 +27,7 @@ private:
 struct TRunFixture : TMainDlgFixture {
     std::string Pics;
     TRunFixture(int Pictures, const QStringList& Ini) {
-        Sandbox.CopyPicture("default.jpg");
-        Pics = Sandbox.Path("pics");
-        QDir().mkpath(QString::fromStdString(Pics));
-        for (int I = 1; I <= Pictures; ++I)
-            Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        Pics = PictureFolder(Pictures);
         Sandbox.WriteIni(QStringList{"AlbumDirectory=" + QString::fromStdString(Pics),
                                      "AlbumFileName=album.html"} +
                          Ini);
@@ -91,7 +87,7 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
                      !D.btnFinish->isEnabled() && !D.chkboxSaveSettings->isEnabled() &&
                      D.btnBegin->isHidden() && Application().Cursor() == crAppStart;
             if (!Shot && T.startsWith("Processing: 2/")) {
-                SaveScreenshot(D, "run-in-progress");
+                QVERIFY(SaveScreenshot(D, "run-in-progress"));
                 Shot = true;
             }
         }
@@ -120,7 +116,7 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
     QVERIFY(!D.isVisible()); // closed
     F.CheckAfterRunState();
     D.show();
-    SaveScreenshot(D, "run-after");
+    QVERIFY(SaveScreenshot(D, "run-after"));
 }
 
 void RunTest::cancelFromInsideTheMessagePump() {
@@ -137,7 +133,7 @@ void RunTest::cancelFromInsideTheMessagePump() {
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString()); // not saved
     QVERIFY(D.isVisible());
     F.CheckAfterRunState();
-    SaveScreenshot(D, "run-cancelled");
+    QVERIFY(SaveScreenshot(D, "run-cancelled"));
 }
 
 void RunTest::folderWithoutPicturesShowsTheLog() {

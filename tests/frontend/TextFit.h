@@ -1,10 +1,9 @@
 // Test helper for window screenshots: names every caption of a window that its widget
-// cuts off at the window's fixed sizes, and saves a grab of the window.
+// cuts off at the window's fixed sizes.
 #pragma once
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
@@ -59,13 +58,6 @@ inline QStringList ClippedTexts(const QWidget* Window) {
         }
     }
     return Clipped;
-}
-
-// Saves a grab of Window as <LV_SCREENSHOT_DIR>/<Name>.png; true when written.
-inline bool SaveScreenshot(QWidget* Window, const QString& Name) {
-    QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
-    return Window->grab().save(QStringLiteral(LV_SCREENSHOT_DIR "/") + Name +
-                               QStringLiteral(".png"));
 }
 
 } // namespace textfit

@@ -1,7 +1,9 @@
 // Small helpers of the generator's tests on top of the shared TestFiles.h: the temporary
-// folder as a "/"-ended path, the user's locale, and a few file shortcuts.
+// folder as a "/"-ended path, the user's locale, a few file shortcuts and the expected
+// pages in golden/.
 #pragma once
 
+#include "GoldenFiles.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,11 @@ inline bool Exists(const std::string& Path) {
 
 inline void MakeDir(const std::string& Path) {
     std::filesystem::create_directories(Path);
+}
+
+// The page written at Path is byte for byte the expected page Name in golden/.
+inline testing::AssertionResult SameAsGolden(const std::string& Path, const std::string& Name) {
+    return SameAsFile(ReadFile(Path), TestSourcePath("generator/golden/" + Name));
 }
 
 // A text of Count bytes with a pattern that shows shifted or lost blocks.

@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "SampleData.h"
+#include "TestPictures.h"
 #include "Thumbnails.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 using gentest::Exists;
 using gentest::GenerateTest;
 using gentest::ReadFile;
+using gentest::SameAsGolden;
 using gentest::WriteFile;
 namespace fs = std::filesystem;
 
@@ -361,55 +363,8 @@ TEST_F(GenerateRun, CancelBeforeTheSecondPictureOfARowEndsThePageAfterThatRow) {
     CancelAt("Processing: 2/13");
     Generate();
     EXPECT_FALSE(Exists(Pics + "index002.html"));
-    // clang-format off
-    EXPECT_EQ(ReadFile(Pics + "index001.html"), gentest::Join({
-        "<html>",
-        "<head>",
-        R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)",
-        R"(<meta name="DESCRIPTION" content="New Album">)",
-        R"(<meta name="GENERATOR" content="Lumivar 2.0">)",
-        "<title>",
-        "My Album",
-        "</title>",
-        "</head>",
-        R"(<body bgcolor="black" text="white" link="" vlink="">)",
-        "<p>",
-        "<center>",
-        R"(<font size="3">)",
-        R"( | <a href="index002.html" OnMouseOver="this.className='over'; window.status=''; return true;" OnMouseOut="this.className='off'; window.status=''; return true;"></a>)",
-        "</font>",
-        "</center>",
-        "&nbsp;",
-        "</p>",
-        "<p>",
-        "<center>",
-        R"(<h2><font color="white">New Album</font></h2>)",
-        "</center>",
-        "&nbsp;",
-        "</p>",
-        "<p>",
-        "<center>",
-        R"(<table border="0">)",
-        "<tr>",
-        "<td><br></td>",
-        "<td><br></td>",
-        "<td><br></td>",
-        "</tr>",
-        R"(<tr id="row1">)",
-        R"(<td align="center" valign="center" width="100" height="100"><a href="p01.jpg" OnMouseOver="this.className='over'; window.status='p01.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;"><img src="lvdata/p01.jpg" border="0" alt="p01.jpg"></a></td>)",
-        "</tr>",
-        "<tr>",
-        R"(<td align="center" valign="top"><font size="2"><a href ="p01.jpg" OnMouseOver="this.className='over'; window.status='p01.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;">p01.jpg</a><br>01.02.2001<br>1 kB<br></font><p><br></p></td>)",
-        R"(<td align="center" valign="top"><font size="2"><a href ="p02.jpg" OnMouseOver="this.className='over'; window.status='p02.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;">p02.jpg</a><br>01.02.2001<br>1 kB<br></font><p><br></p></td>)",
-        R"(<td align="center" valign="top"><font size="2"><a href ="p03.jpg" OnMouseOver="this.className='over'; window.status='p03.jpg'; return true;" OnMouseOut="this.className='off'; window.status=''; return true;">p03.jpg</a><br>01.02.2001<br>1 kB<br></font><p><br></p></td>)",
-        "</tr>",
-        "</table>",
-        "</center>",
-        "</p>",
-        "</body>",
-        "</html>",
-    }));
-    // clang-format on
+    // The first row, whole, and the page closed after it.
+    EXPECT_TRUE(SameAsGolden(Pics + "index001.html", "cancel-after-first-row-index001.html"));
 }
 
 TEST_F(GenerateRun, PicturesGoneBeforeListingGiveNoPageAndNoMessage) {
@@ -449,31 +404,7 @@ TEST_F(GenerateRun, AnIndexPageThatCannotBeWrittenEndsTheRunWithItsError) {
 
 TEST_F(GenerateRun, PictureThatGivesAnEmptyThumbnailGetsTheSubstitute) {
     // A 1000 x 1 BMP fits to 100 x 0: the thumbnail maker leaves an empty file.
-    std::string Bmp = "BM";
-    const auto Put32 = [&Bmp](std::uint32_t V) {
-        for (int I = 0; I < 4; ++I)
-            Bmp += static_cast<char>((V >> (8 * I)) & 0xFF);
-    };
-    const auto Put16 = [&Bmp](std::uint16_t V) {
-        Bmp += static_cast<char>(V & 0xFF);
-        Bmp += static_cast<char>(V >> 8);
-    };
-    Put32(54 + 3000);
-    Put32(0);
-    Put32(54);
-    Put32(40);
-    Put32(1000);
-    Put32(1);
-    Put16(1);
-    Put16(24);
-    Put32(0);
-    Put32(3000);
-    Put32(2835);
-    Put32(2835);
-    Put32(0);
-    Put32(0);
-    Bmp += std::string(3000, '\x80');
-    WriteFile(Pics + "wide.bmp", Bmp);
+    WriteTestBmp24(Pics + "wide.bmp", 1000, 1, [](int, int) { return TestRgb{0x80, 0x80, 0x80}; });
     Generate();
     EXPECT_GT(fs::file_size(Thumbs + "wide.jpg"), 0u);
     // The very thumbnail of the substitute picture, not just some file.

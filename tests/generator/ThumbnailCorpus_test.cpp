@@ -4,6 +4,7 @@
 
 #include "Picture.h"
 #include "SampleData.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,8 @@ Want Expected(const std::string& rel) {
 
 TEST(ThumbnailCorpus, SamplePicturesGiveThumbnailsOrFailCleanly) {
     const fs::path root = SampleData();
-    char name[] = "/tmp/lv-corpus-XXXXXX";
-    const fs::path out = ::mkdtemp(name);
+    const TempDir dir;
+    const fs::path out = dir.Path();
     int pictures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
@@ -73,6 +74,5 @@ TEST(ThumbnailCorpus, SamplePicturesGiveThumbnailsOrFailCleanly) {
         }
         fs::remove(out / "t.jpg");
     }
-    fs::remove_all(out);
     EXPECT_GT(pictures, 400);
 }

@@ -26,11 +26,6 @@ namespace {
 
 const std::string Data = SampleData();
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // The double-precision version of the fit rule, for the table's last column.
 void FitWithDouble(int& w, int& h, int maxW, int maxH) {
     const double r = double(maxW) / w;
@@ -245,7 +240,7 @@ TEST(CreateThumbnail, DensityOfTheSourceInDotsPerInch) {
     ASSERT_EQ(bytes[3], 0xE0);
     bytes[13] = 2;
     bytes[14] = 0, bytes[15] = 118, bytes[16] = 0, bytes[17] = 118;
-    WriteBytes(dir / "dpcm.jpg", bytes);
+    WriteTestBytes(dir / "dpcm.jpg", bytes);
     ASSERT_TRUE(CreateThumbnail(dir / "dpcm.jpg", dir / "t2.jpg", 100, 100));
     ExpectThumbnailFile(dir / "t2.jpg", 100, 75, 300, 300);
 }
@@ -260,7 +255,7 @@ TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
     ASSERT_TRUE(WriteTestJpeg(dir / "cmyk.jpg", 16, 16, cmyk));
     auto damaged = ReadWholeFile(jpeg);
     damaged.resize(damaged.size() / 3);
-    WriteBytes(dir / "damaged.jpg", damaged);
+    WriteTestBytes(dir / "damaged.jpg", damaged);
     WriteGradientBmp(dir / "thin.bmp", 1000, 12); // fits to 100 x 1: resize refused
     for (const char* name :
          {"x.gif", "nosig.png", "cmyk.jpg", "damaged.jpg", "thin.bmp", "missing.jpg"}) {

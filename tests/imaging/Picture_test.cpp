@@ -3,6 +3,7 @@
 #include "PictureReaders.h"
 
 #include "JpegStructure.h"
+#include "PictureCompare.h"
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
@@ -47,11 +48,6 @@ std::string LoadError(const std::string& path) {
     return "(loaded)";
 }
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 TPaletteEntry PixelAt(const TDibGraphic& g, int x, int y) {
     const std::uint8_t* p = g.ScanLine(y);
     if (g.PixelFormat() == TPixelFormat::pfTrueColor)
@@ -68,18 +64,6 @@ int MaxDifference(const TDibGraphic& a, const TDibGraphic& b) {
                               std::abs(p.Blue - q.Blue)});
         }
     return worst;
-}
-
-double Psnr(const TDibGraphic& a, const TDibGraphic& b) {
-    double sum = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const TPaletteEntry p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-            for (int d : {p.Red - q.Red, p.Green - q.Green, p.Blue - q.Blue})
-                sum += d * d;
-        }
-    const double mse = sum / (3.0 * a.Width() * a.Height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 // The uncompressed original of libjpeg's test picture (binary PPM).
@@ -165,7 +149,7 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     EXPECT_LT(elapsed, std::chrono::seconds(3));
 
     // An empty regular file is still read, and refused by its reader.
-    WriteBytes(dir / "empty.jpg", {});
+    WriteTestBytes(dir / "empty.jpg", {});
     EXPECT_EQ(LoadError(dir / "empty.jpg"), "Empty input file");
 }
 
@@ -236,13 +220,13 @@ TEST(BmpReader, DamagedFilesFail) {
     auto bytes = ReadWholeFile(dir / "a.bmp");
     auto truncated = bytes;
     truncated.resize(bytes.size() - 200);
-    WriteBytes(dir / "short.bmp", truncated);
+    WriteTestBytes(dir / "short.bmp", truncated);
     EXPECT_NE(LoadError(dir / "short.bmp"), "(loaded)");
     auto huge = bytes; // 2^20 x 2^20 declared
     huge[18] = 0, huge[19] = 0, huge[20] = 0x10, huge[22] = 0, huge[23] = 0, huge[24] = 0x10;
-    WriteBytes(dir / "huge.bmp", huge);
+    WriteTestBytes(dir / "huge.bmp", huge);
     EXPECT_NE(LoadError(dir / "huge.bmp"), "(loaded)");
-    WriteBytes(dir / "empty.bmp", {});
+    WriteTestBytes(dir / "empty.bmp", {});
     EXPECT_NE(LoadError(dir / "empty.bmp"), "(loaded)");
     // The "bad" suite must never crash; whatever decodes is a well-formed picture.
     for (const auto& entry : fs::directory_iterator(Data + "/bmpsuite/b")) {
@@ -311,7 +295,7 @@ TEST(JpegReader, RefusesCmykDamageAndOversizedFiles) {
     auto bytes = ReadWholeFile(dir / "ok.jpg");
     auto truncated = bytes;
     truncated.resize(bytes.size() / 2);
-    WriteBytes(dir / "short.jpg", truncated);
+    WriteTestBytes(dir / "short.jpg", truncated);
     EXPECT_NE(LoadError(dir / "short.jpg"), "(loaded)");
 
     // The frame claims 60000 x 60000 pixels: refused from the header.
@@ -322,9 +306,9 @@ TEST(JpegReader, RefusesCmykDamageAndOversizedFiles) {
             bytes[i + 5] = 0xEA, bytes[i + 6] = 0x60, bytes[i + 7] = 0xEA, bytes[i + 8] = 0x60;
             break;
         }
-    WriteBytes(dir / "huge.jpg", bytes);
+    WriteTestBytes(dir / "huge.jpg", bytes);
     EXPECT_NE(LoadError(dir / "huge.jpg"), "(loaded)");
-    WriteBytes(dir / "empty.jpg", {});
+    WriteTestBytes(dir / "empty.jpg", {});
     EXPECT_NE(LoadError(dir / "empty.jpg"), "(loaded)");
 }
 

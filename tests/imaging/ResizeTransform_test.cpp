@@ -3,6 +3,8 @@
 #include "ResizeTransform.h"
 #include "RowResampler.h"
 
+#include "PictureCompare.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,17 +106,6 @@ TDibGraphic ReferenceLanczos(const TDibGraphic& src, int w, int h) {
             out.ScanLine(y)[i] = std::uint8_t(std::clamp(
                 std::lround(v[std::size_t(y) * std::size_t(w * c) + std::size_t(i)]), 0L, 255L));
     return out;
-}
-
-double Psnr(const TDibGraphic& a, const TDibGraphic& b) {
-    double sum = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::size_t i = 0; i < a.RowBytes(); ++i) {
-            const double d = a.ScanLine(y)[i] - b.ScanLine(y)[i];
-            sum += d * d;
-        }
-    const double mse = sum / (double(a.RowBytes()) * a.Height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 } // namespace

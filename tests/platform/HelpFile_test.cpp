@@ -1,9 +1,10 @@
 #include "HelpFile.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -46,8 +47,7 @@ TEST(HelpFileShipped, EveryTopicIsReachableByIdentifierAndByEachContextNumber) {
 }
 
 TEST(HelpFileShipped, LinksBetweenTopicsNameExistingTopics) {
-    std::ifstream in(ShippedHelpFile());
-    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string html = ReadTestFile(ShippedHelpFile());
     CHelpFile file = CHelpFile::Parse(html);
     std::regex link(R"(href="#([^"]*)\")");
     int links = 0;
@@ -105,11 +105,9 @@ TEST(HelpFileParse, TextWithoutSectionsGivesNoTopics) {
 }
 
 TEST(HelpFileLoad, MissingFileAndFolderCannotBeRead) {
-    fs::path dir = fs::temp_directory_path() / "lv_helpfile_test";
-    fs::create_directories(dir);
-    EXPECT_FALSE(CHelpFile::Load((dir / "missing.hlp").string()));
-    EXPECT_FALSE(CHelpFile::Load(dir.string()));
-    fs::remove_all(dir);
+    const TempDir dir;
+    EXPECT_FALSE(CHelpFile::Load(dir / "missing.hlp"));
+    EXPECT_FALSE(CHelpFile::Load(dir.Path()));
 }
 
 TEST(HelpFileText, EntitiesDecodeToTheirCharacters) {

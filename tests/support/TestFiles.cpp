@@ -54,6 +54,10 @@ void WriteTestFile(const std::string& path, const std::string& bytes) {
     }
 }
 
+void WriteTestBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    WriteTestFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
 std::string ReadTestFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -2,7 +2,9 @@
 // whole-file read and write.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A new empty folder below the system's temporary folder, removed with everything in it
 // when the object goes. The current directory is restored too, so a test that changes
@@ -26,6 +28,8 @@ private:
 
 // Writes Bytes to Path, replacing the file; fails the test when it cannot.
 void WriteTestFile(const std::string& path, const std::string& bytes);
+// The same for bytes held as numbers.
+void WriteTestBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The whole content of Path; empty when it cannot be read.
 std::string ReadTestFile(const std::string& path);
 

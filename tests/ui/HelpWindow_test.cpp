@@ -1,4 +1,5 @@
 #include "HelpWindow.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -203,8 +204,7 @@ private slots:
         QVERIFY(W.ShowTopic(ShippedHelpFile().toStdString(), "ADVANCED_SETTINGS"));
         QCOMPARE(W.windowTitle(), QStringLiteral("Advanced settings"));
         QVERIFY(W.BackButton()->isEnabled());
-        QDir().mkpath(QStringLiteral(LV_SCREENSHOT_DIR));
-        QVERIFY(W.grab().save(QStringLiteral(LV_SCREENSHOT_DIR "/help_window.png")));
+        QVERIFY(SaveScreenshot(W, QStringLiteral("help_window")));
     }
 };
 
