@@ -10,6 +10,15 @@ template <class T> std::optional<T> Next(std::deque<std::optional<T>>& Queue) {
     return Answer;
 }
 
+// The next answer of a yes/no queue, or Otherwise when it is empty.
+bool NextOr(std::deque<bool>& Queue, bool Otherwise) {
+    if (Queue.empty())
+        return Otherwise;
+    const bool Answer = Queue.front();
+    Queue.pop_front();
+    return Answer;
+}
+
 } // namespace
 
 void TRecordingDialogs::Record(TDialogCall Call) {
@@ -34,48 +43,24 @@ std::vector<TDialogCall::TKind> TRecordingDialogs::Kinds() const {
 }
 
 void TRecordingDialogs::Warning(const std::string& Text) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::Warning;
-    Call.Title = "Warning";
-    Call.Text = Text;
-    Record(Call);
+    Record({.Kind = TDialogCall::Warning, .Title = "Warning", .Text = Text});
 }
 
 bool TRecordingDialogs::Confirm(const std::string& Text) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::Confirm;
-    Call.Title = "Confirm";
-    Call.Text = Text;
-    Record(Call);
-    if (ConfirmAnswers.empty())
-        return false;
-    const bool Yes = ConfirmAnswers.front();
-    ConfirmAnswers.pop_front();
-    return Yes;
+    Record({.Kind = TDialogCall::Confirm, .Title = "Confirm", .Text = Text});
+    return NextOr(ConfirmAnswers, false);
 }
 
 void TRecordingDialogs::Error(const std::string& Title, const std::string& Text) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::Error;
-    Call.Title = Title;
-    Call.Text = Text;
-    Record(Call);
+    Record({.Kind = TDialogCall::Error, .Title = Title, .Text = Text});
 }
 
 void TRecordingDialogs::PngWarning(const std::string& Text) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::PngWarning;
-    Call.Title = "PNG Error";
-    Call.Text = Text;
-    Record(Call);
+    Record({.Kind = TDialogCall::PngWarning, .Title = "PNG Error", .Text = Text});
 }
 
 bool TRecordingDialogs::OpenFile(TOpenDialog& Dialog) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::OpenFile;
-    Call.Title = Dialog.Title;
-    Call.Open = Dialog;
-    Record(Call);
+    Record({.Kind = TDialogCall::OpenFile, .Title = Dialog.Title, .Open = Dialog});
     const auto Answer = Next(FileAnswers);
     if (!Answer)
         return false;
@@ -84,19 +69,12 @@ bool TRecordingDialogs::OpenFile(TOpenDialog& Dialog) {
 }
 
 std::optional<std::string> TRecordingDialogs::BrowseForFolder(const std::string& Title) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::BrowseForFolder;
-    Call.Title = Title;
-    Call.Text = Title;
-    Record(Call);
+    Record({.Kind = TDialogCall::BrowseForFolder, .Title = Title, .Text = Title});
     return Next(FolderAnswers);
 }
 
 bool TRecordingDialogs::ChooseColor(TColorDialog& Dialog) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::ChooseColor;
-    Call.Color = Dialog.Color;
-    Record(Call);
+    Record({.Kind = TDialogCall::ChooseColor, .Color = Dialog.Color});
     const auto Answer = Next(ColorAnswers);
     if (!Answer)
         return false;
@@ -105,22 +83,10 @@ bool TRecordingDialogs::ChooseColor(TColorDialog& Dialog) {
 }
 
 void TRecordingDialogs::Help(const THelpRequest& Request) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::Help;
-    Call.Text = Request.Topic;
-    Call.HelpRequest = Request;
-    Record(Call);
+    Record({.Kind = TDialogCall::Help, .Text = Request.Topic, .HelpRequest = Request});
 }
 
 bool TRecordingDialogs::ShellOpen(const std::string& File, const std::string& Directory) {
-    TDialogCall Call;
-    Call.Kind = TDialogCall::ShellOpen;
-    Call.Text = File;
-    Call.Directory = Directory;
-    Record(Call);
-    if (ShellOpenAnswers.empty())
-        return true;
-    const bool Opened = ShellOpenAnswers.front();
-    ShellOpenAnswers.pop_front();
-    return Opened;
+    Record({.Kind = TDialogCall::ShellOpen, .Text = File, .Directory = Directory});
+    return NextOr(ShellOpenAnswers, true);
 }

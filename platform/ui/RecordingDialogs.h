@@ -24,14 +24,14 @@ struct TDialogCall {
         Help,
         ShellOpen
     };
-    TKind Kind;
-    std::string Title;      // Error: its title; PngWarning: "PNG Error"; OpenFile,
+    TKind Kind = Warning;
+    std::string Title{};    // Error: its title; PngWarning: "PNG Error"; OpenFile,
                             // BrowseForFolder: the dialog's title
-    std::string Text;       // box text; Help: topic; ShellOpen: the file
-    TOpenDialog Open;       // OpenFile: the component as it was passed in
+    std::string Text{};     // box text; Help: topic; ShellOpen: the file
+    TOpenDialog Open{};     // OpenFile: the component as it was passed in
     std::int32_t Color = 0; // ChooseColor: the starting colour
-    THelpRequest HelpRequest;
-    std::string Directory; // ShellOpen
+    THelpRequest HelpRequest{};
+    std::string Directory{}; // ShellOpen
 };
 
 class TRecordingDialogs : public TDialogService {
