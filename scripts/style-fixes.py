@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Reviews the renames clang-tidy exported before they are applied (scripts/style.sh).
+
+usage: style-fixes.py ROOT FIXES_DIR
+
+A rename whose new name already occurs in the same top-level block of the file (the
+function, or the class, around it) may collide or, worse, silently take over a name that
+the block uses for something else: a local `text` renamed `Text` in a method that also calls
+the member Text(). Those renames are listed for a look; the build and the tests tell the rest.
+"""
+import bisect
+import os
+import re
+import sys
+
+root, fixes_dir = sys.argv[1], sys.argv[2]
+replacement = re.compile(
+    r"- FilePath:\s*'?(?P<path>[^'\n]+?)'?\s*\n\s*Offset:\s*(?P<offset>\d+)\s*\n"
+    r"\s*Length:\s*(?P<length>\d+)\s*\n\s*ReplacementText:\s*'?(?P<text>[^'\n]*)'?")
+
+renames = {}  # path -> {offset: (old, new)}
+for name in sorted(os.listdir(fixes_dir)):
+    with open(os.path.join(fixes_dir, name), encoding="utf-8") as f:
+        for m in replacement.finditer(f.read()):
+            renames.setdefault(m["path"], {})[int(m["offset"])] = (int(m["length"]), m["text"])
+
+top_level_start = re.compile(rb"^[^\s#/}]", re.M)
+suspects = []
+for path, edits in sorted(renames.items()):
+    data = open(path, "rb").read()
+    starts = [m.start() for m in top_level_start.finditer(data)]
+    line_starts = [0] + [m.end() for m in re.finditer(rb"\n", data)]
+    seen = set()
+    for offset, (length, new) in sorted(edits.items()):
+        old = data[offset:offset + length].decode()
+        i = bisect.bisect_right(starts, offset) - 1
+        begin = starts[i] if i >= 0 else 0
+        end = data.find(b"\n}", offset)
+        end = len(data) if end < 0 else end
+        for m in re.finditer(rb"\b%s\b" % re.escape(new.encode()), data[begin:end]):
+            if begin + m.start() not in edits:
+                line = bisect.bisect_right(line_starts, offset)
+                key = (path, old, new, begin)
+                if key not in seen:
+                    seen.add(key)
+                    suspects.append(f"{os.path.relpath(path, root)}:{line}: {old} -> {new}")
+                break
+
+if suspects:
+    print(f"Renames whose new name the surrounding block already uses ({len(suspects)}):")
+    for s in suspects:
+        print("  " + s)
