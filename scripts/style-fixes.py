@@ -3,6 +3,10 @@
 
 usage: style-fixes.py ROOT FIXES_DIR
 
+clang-tidy 14 also "renames" a variable that a lambda captures implicitly: it writes the new
+name over the capture default, and [&] becomes [Dir]. Such replacements (whose old text is
+no identifier) are dropped from the fixes before they are applied.
+
 A rename whose new name already occurs in the same top-level block of the file (the
 function, or the class, around it) may collide or, worse, silently take over a name that
 the block uses for something else: a local `text` renamed `Text` in a method that also calls
@@ -18,11 +22,37 @@ replacement = re.compile(
     r"- FilePath:\s*'?(?P<path>[^'\n]+?)'?\s*\n\s*Offset:\s*(?P<offset>\d+)\s*\n"
     r"\s*Length:\s*(?P<length>\d+)\s*\n\s*ReplacementText:\s*'?(?P<text>[^'\n]*)'?")
 
-renames = {}  # path -> {offset: (old, new)}
+identifier = re.compile(rb"[A-Za-z_][A-Za-z0-9_]*")
+contents = {}
+
+
+def original(path, offset, length):
+    if path not in contents:
+        with open(path, "rb") as f:
+            contents[path] = f.read()
+    return contents[path][offset:offset + length]
+
+
+renames = {}  # path -> {offset: (length, new)}
+dropped = set()
 for name in sorted(os.listdir(fixes_dir)):
-    with open(os.path.join(fixes_dir, name), encoding="utf-8") as f:
-        for m in replacement.finditer(f.read()):
-            renames.setdefault(m["path"], {})[int(m["offset"])] = (int(m["length"]), m["text"])
+    fixes_file = os.path.join(fixes_dir, name)
+    with open(fixes_file, encoding="utf-8") as f:
+        text = f.read()
+
+    def keep(m):
+        path, offset, length = m["path"], int(m["offset"]), int(m["length"])
+        if not identifier.fullmatch(original(path, offset, length)):
+            dropped.add((path, offset))
+            return "- FilePath: '%s'\n          Offset: %d\n          Length: 0\n          ReplacementText: ''" % (path, offset)
+        renames.setdefault(path, {})[offset] = (length, m["text"])
+        return m[0]
+
+    with open(fixes_file, "w", encoding="utf-8") as f:
+        f.write(replacement.sub(keep, text))
+for path, offset in sorted(dropped):
+    line = original(path, 0, offset).count(b"\n") + 1
+    print(f"Left a capture default as it is: {os.path.relpath(path, root)}:{line}")
 
 top_level_start = re.compile(rb"^[^\s#/}]", re.M)
 suspects = []
