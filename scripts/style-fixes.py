@@ -67,8 +67,11 @@ for path, edits in sorted(renames.items()):
         begin = starts[i] if i >= 0 else 0
         end = data.find(b"\n}", offset)
         end = len(data) if end < 0 else end
-        for m in re.finditer(rb"\b%s\b" % re.escape(new.encode()), data[begin:end]):
-            if begin + m.start() not in edits:
+        # uses of the name itself: not a member (after . -> ::), not in a comment or string
+        uses = re.compile(rb'("(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*.*?\*/)|(?<![.>:])\b(%s)\b'
+                          % re.escape(new.encode()), re.S)
+        for m in uses.finditer(data, begin, end):
+            if m[2] and m.start(2) not in edits:
                 line = bisect.bisect_right(line_starts, offset)
                 key = (path, old, new, begin)
                 if key not in seen:

@@ -18,10 +18,13 @@ while read -r file old new; do
   fi
   OLD=$old NEW=$new perl -i -pe '
     my ($code, $comment) = m{^((?:[^"/]|"(?:[^"\\]|\\.)*"|/(?!/))*)(.*)$}s;
-    $code =~ s{("(?:[^"\\]|\\.)*")|\b\Q$ENV{OLD}\E\b}{defined $1 ? $1 : $ENV{NEW}}ge;
+    $code =~ s{("(?:[^"\\]|\\.)*")|(?<![.>:])\b\Q$ENV{OLD}\E\b}{defined $1 ? $1 : $ENV{NEW}}ge;
     $_ = $code . $comment;' "$file"
   echo "style-renames: $file: $old -> $new"
-done <<'LIST'
+done < <(sed -n '/^: <<.LIST.$/,/^LIST$/p' "$0" | sed '1d;$d')
+exit 0
+
+: <<'LIST'
 platform/imaging/Picture.cpp gMaxPixels PixelLimit
 platform/imaging/Picture.cpp gPngWarningHandler InstalledPngWarningHandler
 tests/imaging/Picture_test.cpp gWarnings WarningCount
@@ -35,4 +38,5 @@ tests/platform/FileStream_test.cpp E TException
 platform/imaging/RowResampler.cpp sum Total
 platform/imaging/RowResampler.cpp kernel KernelIndex
 tests/imaging/ResizeTransform_test.cpp psnr PsnrDb
+LIST
 LIST

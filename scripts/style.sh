@@ -135,9 +135,16 @@ apply_names() {
   python3 scripts/style-fixes.py "$root" "$fixes"
   "$apply_replacements" "$fixes"
   rm -rf "$fixes"
-  # Whatever is still reported could not be renamed by the tool.
+  # clang-tidy drops the fixes of variables that share a lambda's capture default with
+  # another renamed variable (both fixes would write over the "&"). Those are renamed in
+  # the function that declares them, as whole words of code (scripts/style-captured.py).
   local left
   left=$(run_names)
+  if [ -n "$left" ]; then
+    python3 scripts/style-captured.py "$root" <<<"$left"
+    left=$(run_names)
+  fi
+  # Whatever is still reported could not be renamed by the tool.
   if [ -n "$left" ]; then
     echo "Names the tool could not fix (rename them by hand, or add them to scripts/style-renames.sh):" >&2
     sed 's/^/  /' <<<"$left" >&2
@@ -153,12 +160,25 @@ case ${1:-} in
     check_names || status=1
     exit $status
     ;;
-  apply) apply_names && apply_format ;;
+  apply)
+    # Formats even when a few names are left, so that those are all that remains to do.
+    status=0
+    apply_names || status=1
+    apply_format
+    exit $status
+    ;;
   check-format) check_format ;;
   apply-format) apply_format ;;
   check-names) check_names ;;
   apply-names) apply_names ;;
-  database) prepare_database ;;
+  review-names)
+    # The renames the naming fixes would make that deserve a look; changes no source.
+    prepare_database
+    fixes=$(mktemp -d)
+    run_names "$fixes" >/dev/null
+    python3 scripts/style-fixes.py "$root" "$fixes"
+    rm -rf "$fixes"
+    ;;
   *)
     echo "usage: scripts/style.sh check|apply|check-format|apply-format|check-names|apply-names" >&2
     exit 2
