@@ -38,5 +38,9 @@ tests/platform/FileStream_test.cpp E TException
 platform/imaging/RowResampler.cpp sum Total
 platform/imaging/RowResampler.cpp kernel KernelIndex
 tests/imaging/ResizeTransform_test.cpp psnr PsnrDb
-LIST
+# names that would repeat their type (Moved Moved, Row Row) or hide the member they set
+platform/FileStream.cpp moved Outcome
+platform/imaging/BmpReader.cpp mask Bits
+tests/generator/ThumbnailCorpus_test.cpp want Wanted
+tests/platform/HelpFile_test.cpp row Case
 LIST
