@@ -40,7 +40,7 @@ platform/imaging/RowResampler.cpp kernel KernelIndex
 tests/imaging/ResizeTransform_test.cpp psnr PsnrDb
 # names that would repeat their type (Moved Moved, Row Row) or hide the member they set
 platform/FileStream.cpp moved Outcome
-platform/imaging/BmpReader.cpp mask Bits
+platform/imaging/BmpReader.cpp mask ChannelMask
 tests/generator/ThumbnailCorpus_test.cpp want Wanted
 tests/platform/HelpFile_test.cpp row Case
 LIST
