@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FOLDER ?=
 
-.PHONY: all setup build run test test-sanitize fuzz clean
+.PHONY: all setup build run test test-sanitize fuzz format check-style clean
 
 all: build
 
@@ -39,6 +39,14 @@ FUZZ_SECONDS ?= 60
 
 fuzz: setup
 	bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The code style (README, "Code style"): `format` renames to the naming rule (clang-tidy),
+# then formats (clang-format-19); `check-style` lists what differs and fails if anything does.
+format: setup
+	JOBS=$(JOBS) bash scripts/style.sh apply
+
+check-style: setup
+	JOBS=$(JOBS) bash scripts/style.sh check
 
 clean:
 	rm -rf $(BUILD_DIR)

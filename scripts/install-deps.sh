@@ -23,6 +23,11 @@ packages=(
   # installed clang), llvm-symbolizer for readable sanitizer reports
   clang
   llvm
+  # the code style: formatting is decided by clang-format 19 alone, called by that name;
+  # the naming rule is checked with clang-tidy and applied with clang-apply-replacements
+  clang-format-19
+  clang-tidy
+  clang-tools
   # the benchmarks' comparison with ImageMagick (bench/photo_bench.sh installs the photo
   # packages it builds its set from by itself)
   imagemagick
