@@ -38,7 +38,7 @@ check_format() {
   local differ
   differ=$(sources | xargs -0 -r -n 20 -P "$jobs" sh -c '
     for f do
-      "$0" --style=file "$f" | cmp -s - "$f" || printf "%s\n" "$f"
+      "$0" --style=file --dry-run -Werror "$f" >/dev/null 2>&1 || printf "%s\n" "$f"
     done' "$clang_format" | sort)
   if [ -n "$differ" ]; then
     echo "Not formatted as $clang_format formats them (make format fixes them):" >&2
