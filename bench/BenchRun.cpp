@@ -27,173 +27,185 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+double Since(Clock::time_point Start) {
+    return std::chrono::duration<double>(Clock::now() - Start).count();
 }
 
-std::string PictureName(int index) {
-    std::array<char, 32> name{};
-    std::snprintf(name.data(), name.size(), "pic%05d.jpg", index + 1);
-    return name.data();
+std::string PictureName(int Index) {
+    std::array<char, 32> Name{};
+    std::snprintf(Name.data(), Name.size(), "pic%05d.jpg", Index + 1);
+    return Name.data();
 }
 
 // Bands of colour, a checker pattern and a block whose place and colour follow Index:
 // every picture differs, and each compresses like a simple photo.
-void WritePicture(const fs::path& path, int index) {
+void WritePicture(const fs::path& Path, int Index) {
     constexpr int kWidth = 640;
     constexpr int kHeight = 480;
-    std::vector<JSAMPLE> row(kWidth * 3);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        throw std::runtime_error("cannot create " + path.string());
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err); // a write error ends the bench: exit() is fine here
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, out);
-    c.image_width = kWidth;
-    c.image_height = kHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 75, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    const int blockX = (index * 37) % (kWidth - 64);
-    const int blockY = (index * 53) % (kHeight - 64);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            JSAMPLE* p = &row[static_cast<std::size_t>(x) * 3];
-            const bool inBlock = x >= blockX && x < blockX + 64 && y >= blockY && y < blockY + 64;
-            const bool checker = ((x / 40) + (y / 40) + index) % 2 == 0;
-            p[0] = static_cast<JSAMPLE>(inBlock ? index * 7 : (x + index) / 3);
-            p[1] = static_cast<JSAMPLE>(inBlock ? 255 - index : (y * 2 + index) / 4);
-            p[2] = static_cast<JSAMPLE>(checker ? 200 : 40 + index % 100);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
+    std::vector<JSAMPLE> Row(kWidth * 3);
+    std::FILE* Out = std::fopen(Path.c_str(), "wb");
+    if (Out == nullptr) {
+        throw std::runtime_error("cannot create " + Path.string());
     }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    if (std::fclose(out) != 0)
-        throw std::runtime_error("cannot write " + path.string());
+    jpeg_compress_struct C;
+    jpeg_error_mgr Err;
+    C.err = jpeg_std_error(&Err); // a write error ends the bench: exit() is fine here
+    jpeg_create_compress(&C);
+    jpeg_stdio_dest(&C, Out);
+    C.image_width = kWidth;
+    C.image_height = kHeight;
+    C.input_components = 3;
+    C.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&C);
+    jpeg_set_quality(&C, 75, TRUE);
+    jpeg_start_compress(&C, TRUE);
+    const int BlockX = (Index * 37) % (kWidth - 64);
+    const int BlockY = (Index * 53) % (kHeight - 64);
+    for (int Y = 0; Y < kHeight; ++Y) {
+        for (int X = 0; X < kWidth; ++X) {
+            JSAMPLE* P = &Row[static_cast<std::size_t>(X) * 3];
+            const bool InBlock = X >= BlockX && X < BlockX + 64 && Y >= BlockY && Y < BlockY + 64;
+            const bool Checker = ((X / 40) + (Y / 40) + Index) % 2 == 0;
+            P[0] = static_cast<JSAMPLE>(InBlock ? Index * 7 : (X + Index) / 3);
+            P[1] = static_cast<JSAMPLE>(InBlock ? 255 - Index : (Y * 2 + Index) / 4);
+            P[2] = static_cast<JSAMPLE>(Checker ? 200 : 40 + Index % 100);
+        }
+        JSAMPROW Rows[1] = {Row.data()};
+        jpeg_write_scanlines(&C, Rows, 1);
+    }
+    jpeg_finish_compress(&C);
+    jpeg_destroy_compress(&C);
+    if (std::fclose(Out) != 0) {
+        throw std::runtime_error("cannot write " + Path.string());
+    }
 }
 
 } // namespace
 
-void MakePictures(const fs::path& folder, int count, int threads) {
-    fs::create_directories(folder);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            for (int i = t; i < count; i += threads) {
-                const fs::path path = folder / PictureName(i);
-                if (!fs::exists(path))
-                    WritePicture(path, i);
+void MakePictures(const fs::path& Folder, int Count, int Threads) {
+    fs::create_directories(Folder);
+    std::vector<std::thread> Workers;
+    for (int T = 0; T < Threads; ++T) {
+        Workers.emplace_back([&, T] {
+            for (int I = T; I < Count; I += Threads) {
+                const fs::path Path = Folder / PictureName(I);
+                if (!fs::exists(Path)) {
+                    WritePicture(Path, I);
+                }
             }
         });
     }
-    for (std::thread& w : workers)
-        w.join();
+    for (std::thread& W : Workers) {
+        W.join();
+    }
 }
 
-void LinkPictures(const fs::path& source, const fs::path& folder, int count) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (int i = 0; i < count; ++i)
-        fs::create_hard_link(source / PictureName(i), folder / PictureName(i));
+void LinkPictures(const fs::path& Source, const fs::path& Folder, int Count) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    for (int I = 0; I < Count; ++I) {
+        fs::create_hard_link(Source / PictureName(I), Folder / PictureName(I));
+    }
 }
 
-void WriteDescriptions(const fs::path& folder, int count) {
-    std::ofstream out(folder / kDescriptionFileName, std::ios::binary);
-    for (int i = 0; i < count; ++i)
-        out << PictureName(i) << "|Picture " << i + 1 << " of the album\r\n";
+void WriteDescriptions(const fs::path& Folder, int Count) {
+    std::ofstream Out(Folder / kDescriptionFileName, std::ios::binary);
+    for (int I = 0; I < Count; ++I) {
+        Out << PictureName(I) << "|Picture " << I + 1 << " of the album\r\n";
+    }
 }
 
-fs::path PrepareProgram(const fs::path& program, const fs::path& folder) {
-    fs::create_directories(folder);
-    const fs::path copy = folder / program.filename();
-    fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-    for (const char* beside : {"default.jpg", "lumivar.hlp"}) {
-        const fs::path from = program.parent_path() / beside;
-        if (fs::exists(from))
-            fs::copy_file(from, folder / beside, fs::copy_options::overwrite_existing);
+fs::path PrepareProgram(const fs::path& Program, const fs::path& Folder) {
+    fs::create_directories(Folder);
+    const fs::path Copy = Folder / Program.filename();
+    fs::copy_file(Program, Copy, fs::copy_options::overwrite_existing);
+    for (const char* Beside : {"default.jpg", "lumivar.hlp"}) {
+        const fs::path From = Program.parent_path() / Beside;
+        if (fs::exists(From)) {
+            fs::copy_file(From, Folder / Beside, fs::copy_options::overwrite_existing);
+        }
     }
     // The defaults, written out, so that a settings file left beside the original
     // program never changes what is measured.
-    std::ofstream ini(folder / "Settings.ini");
-    ini << "[Settings]\n"
+    std::ofstream Ini(Folder / "Settings.ini");
+    Ini << "[Settings]\n"
            "CreateMultipleFiles=1\nThumbsPerRow=6\nThumbRowsPerFile=25\n"
            "ThumbGeometryW=100\nThumbGeometryH=100\nGenerateHTMLImages=1\n"
            "LaunchDefaultBrowser=0\nExitAfterGenerating=1\nEraseExistingFiles=1\n";
-    return copy;
+    return Copy;
 }
 
-RunResult RunAlbum(const fs::path& program, const fs::path& folder, double timeout) {
-    RunResult result;
-    const int notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (notify < 0 || inotify_add_watch(notify, folder.c_str(), IN_OPEN) < 0)
-        throw std::runtime_error("cannot watch " + folder.string());
-    const fs::path errors = folder.parent_path() / (folder.filename().string() + ".stderr");
-    const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(err, 2);
+RunResult RunAlbum(const fs::path& Program, const fs::path& Folder, double Timeout) {
+    RunResult Result;
+    const int Notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (Notify < 0 || inotify_add_watch(Notify, Folder.c_str(), IN_OPEN) < 0) {
+        throw std::runtime_error("cannot watch " + Folder.string());
+    }
+    const fs::path Errors = Folder.parent_path() / (Folder.filename().string() + ".stderr");
+    const Clock::time_point Start = Clock::now();
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        const int In = open("/dev/null", O_RDONLY);
+        const int Err = open(Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(In, 0);
+        dup2(Err, 2);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(program.c_str(), program.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+        execl(Program.c_str(), Program.c_str(), Folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    std::array<pollfd, 2> fds{{{notify, POLLIN, 0}, {exited, POLLIN, 0}}};
-    std::array<char, 4096> buffer;
-    rusage usage{};
-    bool done = false;
-    while (!done) {
-        const double left = timeout - Since(start);
-        if (left <= 0) {
-            kill(pid, SIGKILL);
+    const int Exited = static_cast<int>(syscall(SYS_pidfd_open, Pid, 0));
+    std::array<pollfd, 2> Fds{{{Notify, POLLIN, 0}, {Exited, POLLIN, 0}}};
+    std::array<char, 4096> Buffer;
+    rusage Usage{};
+    bool Done = false;
+    while (!Done) {
+        const double Left = Timeout - Since(Start);
+        if (Left <= 0) {
+            kill(Pid, SIGKILL);
             break;
         }
-        poll(fds.data(), exited >= 0 ? 2 : 1, static_cast<int>(std::min(left, 0.05) * 1000) + 1);
-        for (ssize_t n; (n = read(notify, buffer.data(), buffer.size())) > 0;) {
-            for (ssize_t pos = 0; pos < n;) {
-                inotify_event event;
-                std::memcpy(&event, buffer.data() + pos, sizeof event);
-                const std::string name(buffer.data() + pos + sizeof event,
-                                       strnlen(buffer.data() + pos + sizeof event, event.len));
-                pos += static_cast<ssize_t>(sizeof event + event.len);
-                if (result.FirstOpen < 0 && name.ends_with(".jpg"))
-                    result.FirstOpen = Since(start);
+        poll(Fds.data(), Exited >= 0 ? 2 : 1, static_cast<int>(std::min(Left, 0.05) * 1000) + 1);
+        for (ssize_t N; (N = read(Notify, Buffer.data(), Buffer.size())) > 0;) {
+            for (ssize_t Pos = 0; Pos < N;) {
+                inotify_event Event;
+                std::memcpy(&Event, Buffer.data() + Pos, sizeof Event);
+                const std::string Name(Buffer.data() + Pos + sizeof Event,
+                                       strnlen(Buffer.data() + Pos + sizeof Event, Event.len));
+                Pos += static_cast<ssize_t>(sizeof Event + Event.len);
+                if (Result.FirstOpen < 0 && Name.ends_with(".jpg")) {
+                    Result.FirstOpen = Since(Start);
+                }
             }
         }
-        int status = 0;
-        done = wait4(pid, &status, WNOHANG, &usage) == pid;
-        if (done)
-            result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int Status = 0;
+        Done = wait4(Pid, &Status, WNOHANG, &Usage) == Pid;
+        if (Done) {
+            Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+        }
     }
-    result.Wall = Since(start);
-    if (!done) {
-        int status = 0;
-        wait4(pid, &status, 0, &usage);
+    Result.Wall = Since(Start);
+    if (!Done) {
+        int Status = 0;
+        wait4(Pid, &Status, 0, &Usage);
     }
-    result.Cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    if (exited >= 0)
-        close(exited);
-    close(notify);
-    std::ifstream in(errors);
-    result.Errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return result;
+    Result.Cpu = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                 static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    if (Exited >= 0) {
+        close(Exited);
+    }
+    close(Notify);
+    std::ifstream In(Errors);
+    Result.Errors.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    return Result;
 }
 
-double Median(std::vector<double>& values) {
-    if (values.empty())
+double Median(std::vector<double>& Values) {
+    if (Values.empty()) {
         return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
+    std::sort(Values.begin(), Values.end());
+    const std::size_t Mid = Values.size() / 2;
+    return Values.size() % 2 == 1 ? Values[Mid] : (Values[Mid - 1] + Values[Mid]) / 2;
 }
 
 } // namespace bench

@@ -12,18 +12,18 @@ namespace fs = std::filesystem;
 
 // Writes Count different 640 x 480 JPEGs "pic00001.jpg" ... into Folder (made when
 // missing), Threads at a time; files already there are kept.
-void MakePictures(const fs::path& folder, int count, int threads);
+void MakePictures(const fs::path& Folder, int Count, int Threads);
 
 // A fresh folder Folder holding hard links to the first Count pictures of Source.
-void LinkPictures(const fs::path& source, const fs::path& folder, int count);
+void LinkPictures(const fs::path& Source, const fs::path& Folder, int Count);
 
 // Writes Folder's "imgdesc.dat" with a description line for each of the first Count
 // pictures.
-void WriteDescriptions(const fs::path& folder, int count);
+void WriteDescriptions(const fs::path& Folder, int Count);
 
 // Copies Program into Folder beside the default picture and help file found next to it,
 // with a Settings.ini that keeps the defaults and never asks anything. Returns the copy.
-fs::path PrepareProgram(const fs::path& program, const fs::path& folder);
+fs::path PrepareProgram(const fs::path& Program, const fs::path& Folder);
 
 struct RunResult {
     double Wall = 0;       // seconds from fork to exit
@@ -36,9 +36,9 @@ struct RunResult {
 // Runs `Program Folder` on the offscreen platform, standard input closed; killed after
 // Timeout seconds. The first open of a ".jpg" file directly in Folder is seen through
 // the kernel's change notices, so the program runs unchanged and untraced.
-RunResult RunAlbum(const fs::path& program, const fs::path& folder, double timeout);
+RunResult RunAlbum(const fs::path& Program, const fs::path& Folder, double Timeout);
 
 // The median of Values (which it sorts).
-double Median(std::vector<double>& values);
+double Median(std::vector<double>& Values);
 
 } // namespace bench

@@ -24,11 +24,12 @@ int main(int argc, char** argv) {
         const TIniFile Ini(FileName);
         const auto Start = std::chrono::steady_clock::now();
         for (int Key = 1; Key <= 41; ++Key) {
-            if (Key % 3 == 0)
+            if (Key % 3 == 0) {
                 Ini.WriteString("Settings", "TextKey" + std::to_string(Key),
                                 "a text value of some length " + std::to_string(R));
-            else
+            } else {
                 Ini.WriteInteger("Settings", "IntKey" + std::to_string(Key), Key * 1000 + R);
+            }
         }
         Times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)

@@ -25,90 +25,98 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<int> ParseSizes(const std::string& text) {
-    std::vector<int> sizes;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        sizes.push_back(std::stoi(part));
-    return sizes;
+std::vector<int> ParseSizes(const std::string& Text) {
+    std::vector<int> Sizes;
+    std::stringstream In(Text);
+    for (std::string Part; std::getline(In, Part, ',');) {
+        Sizes.push_back(std::stoi(Part));
+    }
+    return Sizes;
 }
 
-int CountThumbnails(const fs::path& folder) {
-    int count = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder / "lvdata", ec))
-        count += entry.path().extension() == ".jpg" ? 1 : 0;
-    return count;
+int CountThumbnails(const fs::path& Folder) {
+    int Count = 0;
+    std::error_code Ec;
+    for (const auto& Entry : fs::directory_iterator(Folder / "lvdata", Ec)) {
+        Count += Entry.path().extension() == ".jpg" ? 1 : 0;
+    }
+    return Count;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> sizes = {400, 4000, 20000};
-    fs::path work = fs::temp_directory_path() / "lv-scale-bench";
-    double timeout = 3600;
-    bool descriptions = false;
-    std::vector<fs::path> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--sizes" && i + 1 < argc)
-            sizes = ParseSizes(argv[++i]);
-        else if (arg == "--work" && i + 1 < argc)
-            work = argv[++i];
-        else if (arg == "--descriptions")
-            descriptions = true;
-        else if (arg == "--timeout" && i + 1 < argc)
-            timeout = std::stod(argv[++i]);
-        else
-            programs.push_back(fs::absolute(arg));
+    std::vector<int> Sizes = {400, 4000, 20000};
+    fs::path Work = fs::temp_directory_path() / "lv-scale-bench";
+    double Timeout = 3600;
+    bool Descriptions = false;
+    std::vector<fs::path> Programs;
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        if (Arg == "--sizes" && I + 1 < argc) {
+            Sizes = ParseSizes(argv[++I]);
+        } else if (Arg == "--work" && I + 1 < argc) {
+            Work = argv[++I];
+        } else if (Arg == "--descriptions") {
+            Descriptions = true;
+        } else if (Arg == "--timeout" && I + 1 < argc) {
+            Timeout = std::stod(argv[++I]);
+        } else {
+            Programs.push_back(fs::absolute(Arg));
+        }
     }
-    if (programs.empty() || sizes.empty()) {
+    if (Programs.empty() || Sizes.empty()) {
         std::fprintf(stderr, "usage: scale_bench [--sizes 400,4000,20000] [--descriptions] "
                              "[--work <folder>] [--timeout <s>] <velaro> [<velaro> ...]\n");
         return 2;
     }
-    int largest = 0;
-    for (int n : sizes)
-        largest = std::max(largest, n);
-    std::printf("making %d pictures in %s\n", largest, (work / "pictures").c_str());
+    int Largest = 0;
+    for (int N : Sizes) {
+        Largest = std::max(Largest, N);
+    }
+    std::printf("making %d pictures in %s\n", Largest, (Work / "pictures").c_str());
     std::fflush(stdout);
-    bench::MakePictures(work / "pictures", largest,
+    bench::MakePictures(Work / "pictures", Largest,
                         static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2)));
 
-    std::vector<fs::path> copies;
-    for (std::size_t p = 0; p < programs.size(); ++p)
-        copies.push_back(bench::PrepareProgram(programs[p], work / ("program" + std::to_string(p))));
+    std::vector<fs::path> Copies;
+    for (std::size_t P = 0; P < Programs.size(); ++P) {
+        Copies.push_back(
+            bench::PrepareProgram(Programs[P], Work / ("program" + std::to_string(P))));
+    }
 
     // perPicture[p][s], cpuPerPicture[p][s]: milliseconds per picture of program p at size s.
-    std::vector<std::vector<double>> perPicture(programs.size());
-    std::vector<std::vector<double>> cpuPerPicture(programs.size());
+    std::vector<std::vector<double>> PerPicture(Programs.size());
+    std::vector<std::vector<double>> CpuPerPicture(Programs.size());
     std::printf("%8s  %-40s %9s %9s %11s %6s\n", "pictures", "program", "wall s", "cpu s",
                 "ms/picture", "exit");
-    for (int n : sizes) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            const fs::path album = work / ("album" + std::to_string(p));
-            bench::LinkPictures(work / "pictures", album, n);
-            if (descriptions)
-                bench::WriteDescriptions(album, n);
-            const bench::RunResult r = bench::RunAlbum(copies[p], album, timeout);
-            const int thumbs = CountThumbnails(album);
-            perPicture[p].push_back(r.Wall * 1000 / n);
-            cpuPerPicture[p].push_back(r.Cpu * 1000 / n);
-            std::printf("%8d  %-40s %9.2f %9.2f %11.3f %6d\n", n, programs[p].c_str(), r.Wall, r.Cpu,
-                        r.Wall * 1000 / n, r.Status);
-            if (r.Status != 0 || thumbs != n)
-                std::printf("          !! %d thumbnails made; standard error:\n%s\n", thumbs,
-                            r.Errors.c_str());
+    for (int N : Sizes) {
+        for (std::size_t P = 0; P < Programs.size(); ++P) {
+            const fs::path Album = Work / ("album" + std::to_string(P));
+            bench::LinkPictures(Work / "pictures", Album, N);
+            if (Descriptions) {
+                bench::WriteDescriptions(Album, N);
+            }
+            const bench::RunResult R = bench::RunAlbum(Copies[P], Album, Timeout);
+            const int Thumbs = CountThumbnails(Album);
+            PerPicture[P].push_back(R.Wall * 1000 / N);
+            CpuPerPicture[P].push_back(R.Cpu * 1000 / N);
+            std::printf("%8d  %-40s %9.2f %9.2f %11.3f %6d\n", N, Programs[P].c_str(), R.Wall,
+                        R.Cpu, R.Wall * 1000 / N, R.Status);
+            if (R.Status != 0 || Thumbs != N) {
+                std::printf("          !! %d thumbnails made; standard error:\n%s\n", Thumbs,
+                            R.Errors.c_str());
+            }
             std::fflush(stdout);
         }
     }
-    std::printf("\ntime per picture over that at %d pictures (wall / processor):\n",
-                sizes.front());
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %s:", programs[p].c_str());
-        for (std::size_t s = 1; s < sizes.size(); ++s)
-            std::printf("  %d: %.2f / %.2f", sizes[s], perPicture[p][s] / perPicture[p][0],
-                        cpuPerPicture[p][s] / cpuPerPicture[p][0]);
+    std::printf("\ntime per picture over that at %d pictures (wall / processor):\n", Sizes.front());
+    for (std::size_t P = 0; P < Programs.size(); ++P) {
+        std::printf("  %s:", Programs[P].c_str());
+        for (std::size_t S = 1; S < Sizes.size(); ++S) {
+            std::printf("  %d: %.2f / %.2f", Sizes[S], PerPicture[P][S] / PerPicture[P][0],
+                        CpuPerPicture[P][S] / CpuPerPicture[P][0]);
+        }
         std::printf("\n");
     }
     return 0;

@@ -16,56 +16,60 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    int runs = 21;
-    fs::path work = fs::temp_directory_path() / "lv-startup-bench";
-    std::vector<fs::path> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--runs" && i + 1 < argc)
-            runs = std::stoi(argv[++i]);
-        else if (arg == "--work" && i + 1 < argc)
-            work = argv[++i];
-        else
-            programs.push_back(fs::absolute(arg));
+    int Runs = 21;
+    fs::path Work = fs::temp_directory_path() / "lv-startup-bench";
+    std::vector<fs::path> Programs;
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        if (Arg == "--runs" && I + 1 < argc) {
+            Runs = std::stoi(argv[++I]);
+        } else if (Arg == "--work" && I + 1 < argc) {
+            Work = argv[++I];
+        } else {
+            Programs.push_back(fs::absolute(Arg));
+        }
     }
-    if (programs.empty() || runs < 1) {
+    if (Programs.empty() || Runs < 1) {
         std::fprintf(stderr, "usage: startup_bench [--runs 21] [--work <folder>] <velaro> ...\n");
         return 2;
     }
-    bench::MakePictures(work / "pictures", 1, 1);
-    std::vector<fs::path> copies;
-    for (std::size_t p = 0; p < programs.size(); ++p)
-        copies.push_back(bench::PrepareProgram(programs[p], work / ("program" + std::to_string(p))));
+    bench::MakePictures(Work / "pictures", 1, 1);
+    std::vector<fs::path> Copies;
+    for (std::size_t P = 0; P < Programs.size(); ++P) {
+        Copies.push_back(
+            bench::PrepareProgram(Programs[P], Work / ("program" + std::to_string(P))));
+    }
 
-    std::vector<std::vector<double>> first(programs.size());
-    std::vector<std::vector<double>> whole(programs.size());
-    for (int run = 0; run < runs; ++run) {
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            const fs::path album = work / ("album" + std::to_string(p));
-            bench::LinkPictures(work / "pictures", album, 1);
-            const bench::RunResult r = bench::RunAlbum(copies[p], album, 60);
-            if (r.Status != 0 || r.FirstOpen < 0) {
-                std::fprintf(stderr, "%s: exit %d, picture %s opened\n%s", programs[p].c_str(),
-                             r.Status, r.FirstOpen < 0 ? "never" : "", r.Errors.c_str());
+    std::vector<std::vector<double>> First(Programs.size());
+    std::vector<std::vector<double>> Whole(Programs.size());
+    for (int Run = 0; Run < Runs; ++Run) {
+        for (std::size_t P = 0; P < Programs.size(); ++P) {
+            const fs::path Album = Work / ("album" + std::to_string(P));
+            bench::LinkPictures(Work / "pictures", Album, 1);
+            const bench::RunResult R = bench::RunAlbum(Copies[P], Album, 60);
+            if (R.Status != 0 || R.FirstOpen < 0) {
+                std::fprintf(stderr, "%s: exit %d, picture %s opened\n%s", Programs[P].c_str(),
+                             R.Status, R.FirstOpen < 0 ? "never" : "", R.Errors.c_str());
                 return 1;
             }
-            first[p].push_back(r.FirstOpen);
-            whole[p].push_back(r.Wall);
+            First[P].push_back(R.FirstOpen);
+            Whole[P].push_back(R.Wall);
         }
     }
-    std::printf("%d runs each; milliseconds (median / least)\n", runs);
+    std::printf("%d runs each; milliseconds (median / least)\n", Runs);
     std::printf("%-44s %20s %20s\n", "program", "to first picture", "whole run");
-    std::vector<double> medians;
-    for (std::size_t p = 0; p < programs.size(); ++p) {
-        const double least = *std::min_element(first[p].begin(), first[p].end());
-        const double leastWhole = *std::min_element(whole[p].begin(), whole[p].end());
-        medians.push_back(bench::Median(first[p]));
-        std::printf("%-44s %10.1f / %7.1f %10.1f / %7.1f\n", programs[p].c_str(),
-                    medians.back() * 1000, least * 1000, bench::Median(whole[p]) * 1000,
-                    leastWhole * 1000);
+    std::vector<double> Medians;
+    for (std::size_t P = 0; P < Programs.size(); ++P) {
+        const double Least = *std::min_element(First[P].begin(), First[P].end());
+        const double LeastWhole = *std::min_element(Whole[P].begin(), Whole[P].end());
+        Medians.push_back(bench::Median(First[P]));
+        std::printf("%-44s %10.1f / %7.1f %10.1f / %7.1f\n", Programs[P].c_str(),
+                    Medians.back() * 1000, Least * 1000, bench::Median(Whole[P]) * 1000,
+                    LeastWhole * 1000);
     }
-    for (std::size_t p = 1; p < programs.size(); ++p)
-        std::printf("median to first picture, %s over %s: %.2f\n", programs[p].c_str(),
-                    programs[0].c_str(), medians[p] / medians[0]);
+    for (std::size_t P = 1; P < Programs.size(); ++P) {
+        std::printf("median to first picture, %s over %s: %.2f\n", Programs[P].c_str(),
+                    Programs[0].c_str(), Medians[P] / Medians[0]);
+    }
     return 0;
 }

@@ -33,15 +33,17 @@ int main(int argc, char** argv) {
 
     TScreenlessDialogs Screenless;
     std::optional<TUseDialogService> UseScreenless;
-    if (RunsWithoutScreen())
+    if (RunsWithoutScreen()) {
         UseScreenless.emplace(Screenless);
+    }
 
     TTessivoDlg TessivoDlg(std::vector<std::string>(argv, argv + argc));
     TessivoDlg.setWindowIcon(TessivoIcon());
     QObject::connect(&TessivoDlg, &QDialog::finished, &App, &QCoreApplication::quit);
     TessivoDlg.show();
-    if (UseScreenless)
+    if (UseScreenless) {
         QTimer::singleShot(0, &TessivoDlg, [&TessivoDlg] { TessivoDlg.close(); });
+    }
     App.exec();
     return 0;
 }

@@ -33,7 +33,7 @@ std::unique_ptr<CDir> EditorDir;
 
 namespace {
 
-const char* const LineBreak = "<br>";
+const char* const kLineBreak = "<br>";
 
 // Repainting of a widget stays off while the object lives, so a refill does not flicker.
 class TUpdateLock {
@@ -53,8 +53,9 @@ private:
 // what it removes is committed like any typed change.
 bool IsCharacterKey(const QKeyEvent& Event) {
     const Qt::KeyboardModifiers Mods = Event.modifiers();
-    if (Mods & Qt::AltModifier)
+    if (Mods & Qt::AltModifier) {
         return false;
+    }
     const int Key = Event.key();
     switch (Key) {
     case Qt::Key_Tab:
@@ -70,9 +71,10 @@ bool IsCharacterKey(const QKeyEvent& Event) {
         break;
     }
     // Ctrl gives a control character with a letter and with "[", "\" and "]".
-    if (Mods & Qt::ControlModifier)
+    if (Mods & Qt::ControlModifier) {
         return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || Key == Qt::Key_BracketLeft ||
                Key == Qt::Key_Backslash || Key == Qt::Key_BracketRight;
+    }
     return !Event.text().isEmpty();
 }
 
@@ -89,14 +91,17 @@ QLabel* StaticText(QWidget* Parent, const char* Caption, int Left, int Top, int 
 
 // The 24-bit copy of a picture that the image control draws; null for an empty picture.
 QPixmap ToPixmap(TDibGraphic& Picture) {
-    if (Picture.Empty())
+    if (Picture.Empty()) {
         return {};
+    }
     TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Picture);
     QImage Image(Picture.Width(), Picture.Height(), QImage::Format_RGB888);
-    if (Image.isNull())
+    if (Image.isNull()) {
         return {};
-    for (int Y = 0; Y < Picture.Height(); ++Y)
+    }
+    for (int Y = 0; Y < Picture.Height(); ++Y) {
         std::memcpy(Image.scanLine(Y), Picture.ScanLine(Y), Picture.RowBytes());
+    }
     return QPixmap::fromImage(Image);
 }
 
@@ -104,8 +109,9 @@ QPixmap ToPixmap(TDibGraphic& Picture) {
 
 std::string LinesToDescription(const std::vector<std::string>& Lines) {
     std::string Result;
-    for (const std::string& Line : Lines)
-        Result += Line + LineBreak;
+    for (const std::string& Line : Lines) {
+        Result += Line + kLineBreak;
+    }
     return Result;
 }
 
@@ -115,10 +121,11 @@ void MemoAddLine(QPlainTextEdit* Memo, const std::string& Line) {
     QTextCursor Cursor(Memo->document());
     Cursor.movePosition(QTextCursor::End);
     const QString Text = Memo->toPlainText();
-    if (Text.isEmpty() || Text.endsWith(QLatin1Char('\n')))
+    if (Text.isEmpty() || Text.endsWith(QLatin1Char('\n'))) {
         Cursor.insertText(QStr(Line) + QLatin1Char('\n'));
-    else
+    } else {
         Cursor.insertText(QLatin1Char('\n') + QStr(Line));
+    }
 }
 
 void DescriptionToLines(const std::string& Description, QPlainTextEdit* Memo) {
@@ -126,14 +133,16 @@ void DescriptionToLines(const std::string& Description, QPlainTextEdit* Memo) {
     QString Text;
     std::string::size_type Start = 0;
     for (;;) {
-        const std::string::size_type Pos = Description.find(LineBreak, Start);
-        if (Pos == std::string::npos)
+        const std::string::size_type Pos = Description.find(kLineBreak, Start);
+        if (Pos == std::string::npos) {
             break;
+        }
         Text += QStr(Description.substr(Start, Pos - Start)) + QLatin1Char('\n');
-        Start = Pos + std::strlen(LineBreak);
+        Start = Pos + std::strlen(kLineBreak);
     }
-    if (Start < Description.size())
+    if (Start < Description.size()) {
         Text += QStr(Description.substr(Start)) + QLatin1Char('\n');
+    }
     Memo->setPlainText(Text);
 }
 
@@ -158,8 +167,9 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* Memo) {
         }
         Lines.push_back(StdStr(Text));
     }
-    if (!Lines.empty() && Lines.back().empty())
+    if (!Lines.empty() && Lines.back().empty()) {
         Lines.pop_back();
+    }
     return Lines;
 }
 
@@ -294,10 +304,11 @@ void TTessivoDlg::CreateControls() {
 
 void TTessivoDlg::FormCreate(const std::vector<std::string>& Arguments) {
     // The folder exactly as obtained; whether it exists shows only when it is listed.
-    if (Arguments.size() > 1 && !Arguments[1].empty())
+    if (Arguments.size() > 1 && !Arguments[1].empty()) {
         FFolder = Arguments[1];
-    else
+    } else {
         FFolder = Application().ProgramFolder();
+    }
     // Set at start, so that F1 shows the editor's help before Help was pressed.
     Application().SetHelpFile(Application().ProgramFolder() + "lumivar.hlp");
 }
@@ -321,15 +332,17 @@ bool TTessivoDlg::eventFilter(QObject* Watched, QEvent* Event) {
             if (IsCharacterKey(Key)) {
                 Guarded([this] { memoDescKeyPress(); });
                 // Escape is a character of the memo: it must not close the window.
-                if (Key.key() == Qt::Key_Escape)
+                if (Key.key() == Qt::Key_Escape) {
                     return true;
+                }
             }
         } else if (Event->type() == QEvent::FocusOut) {
             // Only a move of the focus to another control of the window leaves the memo; a
             // popup or another window taking the activation does not.
             const Qt::FocusReason Reason = static_cast<const QFocusEvent&>(*Event).reason();
-            if (Reason != Qt::ActiveWindowFocusReason && Reason != Qt::PopupFocusReason)
+            if (Reason != Qt::ActiveWindowFocusReason && Reason != Qt::PopupFocusReason) {
                 Guarded([this] { memoDescExit(); });
+            }
         }
     } else if (Watched == ListView1->viewport()) {
         if (Event->type() == QEvent::MouseButtonPress) {
@@ -340,11 +353,13 @@ bool TTessivoDlg::eventFilter(QObject* Watched, QEvent* Event) {
                 ListView1->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
             }
         } else if (Event->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<const QMouseEvent&>(*Event).button() == Qt::LeftButton)
+            if (static_cast<const QMouseEvent&>(*Event).button() == Qt::LeftButton) {
                 Guarded([this] { ListView1Click(); });
+            }
         } else if (Event->type() == QEvent::MouseButtonDblClick) {
-            if (static_cast<const QMouseEvent&>(*Event).button() == Qt::LeftButton)
+            if (static_cast<const QMouseEvent&>(*Event).button() == Qt::LeftButton) {
                 Guarded([this] { ListView1DblClick(); });
+            }
         }
     } else if (Watched == ListView1) {
         if (Event->type() == QEvent::KeyPress) {
@@ -358,8 +373,9 @@ bool TTessivoDlg::eventFilter(QObject* Watched, QEvent* Event) {
                 return true;
             }
         } else if (Event->type() == QEvent::KeyRelease) {
-            if (!static_cast<const QKeyEvent&>(*Event).isAutoRepeat())
+            if (!static_cast<const QKeyEvent&>(*Event).isAutoRepeat()) {
                 Guarded([this] { ListView1KeyUp(); });
+            }
         }
     }
     return TForm::eventFilter(Watched, Event);
@@ -367,8 +383,9 @@ bool TTessivoDlg::eventFilter(QObject* Watched, QEvent* Event) {
 
 int TTessivoDlg::SelectedIndex() const {
     const QList<QTreeWidgetItem*> Selected = ListView1->selectedItems();
-    if (Selected.isEmpty())
+    if (Selected.isEmpty()) {
         return -1;
+    }
     return ListView1->indexOfTopLevelItem(Selected.front());
 }
 
@@ -385,10 +402,9 @@ void TTessivoDlg::LoadFolder() {
     Rows.reserve(EditorDir->Count());
     for (int I = 0; I < EditorDir->Count(); ++I) {
         const CFile& File = EditorDir->Items(I);
-        Rows.append(
-            new QTreeWidgetItem(QStringList{QStr(ExtractFileName(File.FFileName)),
-                                            QStr(SizeText(File.FSize)),
-                                            QStr(PackedDateText(File.FTime))}));
+        Rows.append(new QTreeWidgetItem(QStringList{QStr(ExtractFileName(File.FFileName)),
+                                                    QStr(SizeText(File.FSize)),
+                                                    QStr(PackedDateText(File.FTime))}));
     }
     ListView1->addTopLevelItems(Rows);
 
@@ -405,8 +421,9 @@ void TTessivoDlg::ShowSelectedImage() {
     {
         TUpdateLock Lock(memoDesc);
         const int Index = SelectedIndex();
-        if (Index >= 0 && EditorDir)
+        if (Index >= 0 && EditorDir) {
             DescriptionToLines(EditorDir->Items(Index).FDescription, memoDesc);
+        }
         QTextCursor Cursor = memoDesc->textCursor();
         Cursor.setPosition(0);
         memoDesc->setTextCursor(Cursor);
@@ -416,18 +433,21 @@ void TTessivoDlg::ShowSelectedImage() {
 
 void TTessivoDlg::Commit() {
     const int Index = SelectedIndex();
-    if (Index >= 0 && EditorDir)
+    if (Index >= 0 && EditorDir) {
         EditorDir->Items(Index).FDescription = LinesToDescription(MemoLines(memoDesc));
+    }
 }
 
 bool TTessivoDlg::SaveChanges() {
-    if (!FModified)
+    if (!FModified) {
         return true;
+    }
     Commit();
     if (EditorDir && !EditorDir->SaveDescriptions(kDescriptionFileName)) {
         // The old file is still whole; the changes stay in memory, marked, to be saved again.
-        DialogService().Warning("The descriptions could not be saved to " +
-                                ExpandFileName(IncludeTrailingSlash(FFolder) + kDescriptionFileName) + ".");
+        DialogService().Warning(
+            "The descriptions could not be saved to " +
+            ExpandFileName(IncludeTrailingSlash(FFolder) + kDescriptionFileName) + ".");
         return false;
     }
     // Without a listed folder there is nothing to write.
@@ -440,15 +460,18 @@ void TTessivoDlg::ClearPreview() {
 }
 
 void TTessivoDlg::PreviewStep() {
-    if (!chkboxPreview->Checked())
+    if (!chkboxPreview->Checked()) {
         return;
+    }
     try {
         const int Index = SelectedIndex();
-        if (Index < 0 || !EditorDir)
+        if (Index < 0 || !EditorDir) {
             return;
+        }
         const std::string FileName = EditorDir->Items(Index).FFileName;
-        if (FileName.empty())
+        if (FileName.empty()) {
             return;
+        }
         // A size that cannot be fitted still reads the file to its end, so that its PNG
         // warnings show as for any other picture.
         TDibGraphic Dest;
@@ -461,25 +484,29 @@ void TTessivoDlg::PreviewStep() {
 }
 
 void TTessivoDlg::ListView1Click() {
-    if (SelectedIndex() >= 0)
+    if (SelectedIndex() >= 0) {
         ShowSelectedImage();
+    }
 }
 
 void TTessivoDlg::ListView1KeyUp() {
-    if (SelectedIndex() >= 0)
+    if (SelectedIndex() >= 0) {
         ShowSelectedImage();
+    }
 }
 
 void TTessivoDlg::ListView1DblClick() {
     const int Index = SelectedIndex();
-    if (Index < 0)
+    if (Index < 0) {
         return;
+    }
     DialogService().ShellOpen(StdStr(ListView1->topLevelItem(Index)->text(0)), FFolder);
 }
 
 void TTessivoDlg::memoDescExit() {
-    if (FModified && SelectedIndex() >= 0)
+    if (FModified && SelectedIndex() >= 0) {
         Commit();
+    }
 }
 
 void TTessivoDlg::memoDescKeyPress() {
@@ -497,14 +524,16 @@ void TTessivoDlg::chkboxPreviewClick() {
         return;
     }
     imgPreview->show();
-    if (SelectedIndex() >= 0)
+    if (SelectedIndex() >= 0) {
         ShowSelectedImage();
+    }
 }
 
 void TTessivoDlg::btnFileDetailsClick() {
     const int Index = SelectedIndex();
-    if (Index < 0 || !EditorDir)
+    if (Index < 0 || !EditorDir) {
         return;
+    }
     const CFile& File = EditorDir->Items(Index);
     MemoAddLine(memoDesc, ExtractFileName(File.FFileName));
     MemoAddLine(memoDesc, PackedDateText(File.FTime));
@@ -518,8 +547,9 @@ void TTessivoDlg::btnCopyClick() {
 }
 
 void TTessivoDlg::btnPasteClick() {
-    if (SelectedIndex() < 0)
+    if (SelectedIndex() < 0) {
         return;
+    }
     memoDesc->paste();
     Commit();
     FModified = true;
@@ -528,20 +558,23 @@ void TTessivoDlg::btnPasteClick() {
 void TTessivoDlg::btnSelectFolderClick() {
     if (FModified && DialogService().Confirm("Do you want to save your current modifications ?")) {
         // A failed save keeps the changes: choosing a folder now would drop them.
-        if (!SaveChanges())
+        if (!SaveChanges()) {
             return;
+        }
     }
     const std::optional<std::string> Folder =
         DialogService().BrowseForFolder("Select Image Source Folder");
-    if (!Folder)
+    if (!Folder) {
         return;
+    }
     FFolder = *Folder;
     LoadFolder();
 }
 
 void TTessivoDlg::btnOkClick() {
-    if (SaveChanges())
+    if (SaveChanges()) {
         accept();
+    }
 }
 
 void TTessivoDlg::btnCancelClick() {

@@ -38,66 +38,66 @@ private:
     int FHandle;
 };
 
-bool IsTrimmed(char c) {
-    return static_cast<unsigned char>(c) <= 32;
+bool IsTrimmed(char C) {
+    return static_cast<unsigned char>(C) <= 32;
 }
 
-std::string TrimControls(const std::string& s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && IsTrimmed(s[begin])) {
-        ++begin;
+std::string TrimControls(const std::string& S) {
+    std::size_t Begin = 0;
+    std::size_t End = S.size();
+    while (Begin < End && IsTrimmed(S[Begin])) {
+        ++Begin;
     }
-    while (end > begin && IsTrimmed(s[end - 1])) {
-        --end;
+    while (End > Begin && IsTrimmed(S[End - 1])) {
+        --End;
     }
-    return s.substr(begin, end - begin);
+    return S.substr(Begin, End - Begin);
 }
 
 // The lines of a description file (see SplitLines); a NUL byte ends the text.
-std::vector<std::string> DescriptionLines(std::string text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) {
-        text.resize(nul);
+std::vector<std::string> DescriptionLines(std::string Text) {
+    const std::size_t Nul = Text.find('\0');
+    if (Nul != std::string::npos) {
+        Text.resize(Nul);
     }
-    return SplitLines(text);
+    return SplitLines(Text);
 }
 
 // The description file Name in Folder as it stands on disk; empty when there is none.
 // The file's name is compared without regard to case elsewhere in the system, so a file
 // whose name differs from Name only in case is the description file when no file (a
 // folder does not count) of exactly that name exists. Folder is empty or ends with "/".
-std::string ExistingDescFile(const std::string& folder, const std::string& name) {
-    const std::string exact = folder + name;
-    if (name.find_first_of("*?") != std::string::npos) {
-        return FileExists(exact) ? exact : std::string();
+std::string ExistingDescFile(const std::string& Folder, const std::string& Name) {
+    const std::string Exact = Folder + Name;
+    if (Name.find_first_of("*?") != std::string::npos) {
+        return FileExists(Exact) ? Exact : std::string();
     }
-    const std::int32_t attr = FileGetAttr(exact);
-    if (attr >= 0 && (attr & faDirectory) == 0) {
-        return exact;
+    const std::int32_t Attr = FileGetAttr(Exact);
+    if (Attr >= 0 && (Attr & faDirectory) == 0) {
+        return Exact;
     }
-    const std::vector<TSearchRec> files = FindFiles(exact);
-    return files.empty() ? std::string() : folder + files.front().Name;
+    const std::vector<TSearchRec> Files = FindFiles(Exact);
+    return Files.empty() ? std::string() : Folder + Files.front().Name;
 }
 
 // What FindFile compares: the file-name part, letter case ignored.
-std::string NameKey(const std::string& name) {
-    return UpperFileName(ExtractFileName(name));
+std::string NameKey(const std::string& Name) {
+    return UpperFileName(ExtractFileName(Name));
 }
 
-int CompareBytes(const std::string& a, const std::string& b) {
-    const int c = a.compare(b); // char_traits<char>::compare orders bytes as unsigned
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+int CompareBytes(const std::string& A, const std::string& B) {
+    const int C = A.compare(B); // char_traits<char>::compare orders bytes as unsigned
+    return C < 0 ? -1 : C > 0 ? 1 : 0;
 }
 
-int CompareInts(std::int32_t a, std::int32_t b) {
-    return a < b ? -1 : a > b ? 1 : 0;
+int CompareInts(std::int32_t A, std::int32_t B) {
+    return A < B ? -1 : A > B ? 1 : 0;
 }
 
 } // namespace
 
-CDir::CDir(const std::string& dir, const std::string& masks, const std::string& descFile)
-    : FDir(dir), FMasks(masks), FDescFile(descFile) {
+CDir::CDir(const std::string& Dir, const std::string& Masks, const std::string& DescFile)
+    : FDir(Dir), FMasks(Masks), FDescFile(DescFile) {
     Load();
 }
 
@@ -109,112 +109,112 @@ int CDir::Count() const {
     return static_cast<int>(FList.size());
 }
 
-CFile& CDir::Items(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw EListError(index);
+CFile& CDir::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) {
+        throw EListError(Index);
     }
-    return *FList[static_cast<std::size_t>(index)];
+    return *FList[static_cast<std::size_t>(Index)];
 }
 
-int CDir::FindFile(const std::string& name) const {
-    const std::string key = NameKey(name);
-    for (std::size_t i = 0; i < FList.size(); ++i) {
-        if (NameKey(FList[i]->FFileName) == key) {
-            return static_cast<int>(i);
+int CDir::FindFile(const std::string& Name) const {
+    const std::string Key = NameKey(Name);
+    for (std::size_t I = 0; I < FList.size(); ++I) {
+        if (NameKey(FList[I]->FFileName) == Key) {
+            return static_cast<int>(I);
         }
     }
     return -1;
 }
 
-void CDir::Sort(SortKind kind) {
-    FSortKind = kind;
-    if (kind < 1 || kind > 8 || FList.empty()) {
+void CDir::Sort(SortKind Kind) {
+    FSortKind = Kind;
+    if (Kind < 1 || Kind > 8 || FList.empty()) {
         return;
     }
     // Kinds 1 and 2 compare upper-cased names: compute each key once.
-    std::vector<std::pair<std::string, std::unique_ptr<CFile>>> keyed;
-    keyed.reserve(FList.size());
-    for (auto& file : FList) {
-        std::string key = kind <= 2 ? UpperText(file->FFileName) : std::string();
-        keyed.emplace_back(std::move(key), std::move(file));
+    std::vector<std::pair<std::string, std::unique_ptr<CFile>>> Keyed;
+    Keyed.reserve(FList.size());
+    for (auto& File : FList) {
+        std::string Key = Kind <= 2 ? UpperText(File->FFileName) : std::string();
+        Keyed.emplace_back(std::move(Key), std::move(File));
     }
-    const auto compare = [kind](const auto& a, const auto& b) {
-        const CFile& x = *a.second;
-        const CFile& y = *b.second;
-        switch (kind) {
+    const auto Compare = [Kind](const auto& A, const auto& B) {
+        const CFile& X = *A.second;
+        const CFile& Y = *B.second;
+        switch (Kind) {
         case 1:
-            return CompareBytes(a.first, b.first);
+            return CompareBytes(A.first, B.first);
         case 2:
-            return -CompareBytes(a.first, b.first);
+            return -CompareBytes(A.first, B.first);
         case 3:
-            return CompareInts(x.FSize, y.FSize);
+            return CompareInts(X.FSize, Y.FSize);
         case 4:
-            return -CompareInts(x.FSize, y.FSize);
+            return -CompareInts(X.FSize, Y.FSize);
         case 5:
-            return CompareInts(x.FTime, y.FTime);
+            return CompareInts(X.FTime, Y.FTime);
         case 6:
-            return -CompareInts(x.FTime, y.FTime);
+            return -CompareInts(X.FTime, Y.FTime);
         case 7:
-            return CompareBytes(x.FThumbFileName, y.FThumbFileName);
+            return CompareBytes(X.FThumbFileName, Y.FThumbFileName);
         default:
-            return CompareBytes(x.FHtmlFileName, y.FHtmlFileName);
+            return CompareBytes(X.FHtmlFileName, Y.FHtmlFileName);
         }
     };
-    std::sort(keyed.begin(), keyed.end(),
-              [&compare](const auto& a, const auto& b) { return compare(a, b) < 0; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        FList[i] = std::move(keyed[i].second);
+    std::sort(Keyed.begin(), Keyed.end(),
+              [&Compare](const auto& A, const auto& B) { return Compare(A, B) < 0; });
+    for (std::size_t I = 0; I < Keyed.size(); ++I) {
+        FList[I] = std::move(Keyed[I].second);
     }
 }
 
-bool CDir::SaveDescriptions(const std::string& fileName) const {
-    std::string content;
-    for (const auto& file : FList) {
-        if (!file->FDescription.empty()) {
-            content += ExtractFileName(file->FFileName) + "|" + file->FDescription + "\r\n";
+bool CDir::SaveDescriptions(const std::string& FileName) const {
+    std::string Content;
+    for (const auto& File : FList) {
+        if (!File->FDescription.empty()) {
+            Content += ExtractFileName(File->FFileName) + "|" + File->FDescription + "\r\n";
         }
     }
-    const std::string folder = FDir + "/";
-    std::string target = ExistingDescFile(folder, fileName);
-    if (target.empty()) {
-        target = folder + fileName;
+    const std::string Folder = FDir + "/";
+    std::string Target = ExistingDescFile(Folder, FileName);
+    if (Target.empty()) {
+        Target = Folder + FileName;
     }
-    const std::int32_t attr = FileGetAttr(target);
-    const bool existed = attr >= 0;
+    const std::int32_t Attr = FileGetAttr(Target);
+    const bool Existed = Attr >= 0;
     // The emulated read-only attribute protects the file as Windows would.
-    if (existed && ((attr & faDirectory) != 0 || IsReadOnlyFile(target))) {
+    if (Existed && ((Attr & faDirectory) != 0 || IsReadOnlyFile(Target))) {
         return false;
     }
-    static std::atomic<unsigned> serial{0};
-    std::string temp;
+    static std::atomic<unsigned> Serial{0};
+    std::string Temp;
     try {
-        std::unique_ptr<TFileStream> stream;
-        for (int attempt = 0; !stream; ++attempt) {
-            temp =
-                target + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        std::unique_ptr<TFileStream> Stream;
+        for (int Attempt = 0; !Stream; ++Attempt) {
+            Temp =
+                Target + "." + std::to_string(getpid()) + "-" + std::to_string(Serial++) + ".tmp";
             try {
-                stream = std::make_unique<TFileStream>(temp, TFileStream::Mode::CreateNew);
+                Stream = std::make_unique<TFileStream>(Temp, TFileStream::Mode::CreateNew);
             } catch (const EFCreateError&) {
-                if (attempt >= 100 || FileGetAttr(temp) < 0) {
-                    temp.clear(); // not ours: the folder refuses new files
+                if (Attempt >= 100 || FileGetAttr(Temp) < 0) {
+                    Temp.clear(); // not ours: the folder refuses new files
                     return false;
                 }
             }
         }
-        stream->WriteText(content);
-        stream->Flush();
-        stream->Close();
-        if (existed) {
-            CopyFileAttributes(target, temp); // keep the old file's permissions
+        Stream->WriteText(Content);
+        Stream->Flush();
+        Stream->Close();
+        if (Existed) {
+            CopyFileAttributes(Target, Temp); // keep the old file's permissions
         }
-        if (!ReplaceFile(temp, target)) {
-            DeleteFile(temp);
+        if (!ReplaceFile(Temp, Target)) {
+            DeleteFile(Temp);
             return false;
         }
         return true;
     } catch (const Exception&) {
-        if (!temp.empty()) {
-            DeleteFile(temp);
+        if (!Temp.empty()) {
+            DeleteFile(Temp);
         }
         return false;
     }
@@ -222,60 +222,60 @@ bool CDir::SaveDescriptions(const std::string& fileName) const {
 
 void CDir::Load() {
     FList.clear();
-    CurrentDirGuard restore;
+    CurrentDirGuard Restore;
     if (!SetCurrentDir(FDir)) {
         return;
     }
-    std::string rest = FMasks;
-    while (!rest.empty()) {
-        const std::string mask = TrimControls(FirstToken(rest, '|'));
-        if (!mask.empty()) {
-            AddFiles(mask);
+    std::string Rest = FMasks;
+    while (!Rest.empty()) {
+        const std::string Mask = TrimControls(FirstToken(Rest, '|'));
+        if (!Mask.empty()) {
+            AddFiles(Mask);
         }
-        rest = RemoveFirstToken(rest, '|');
+        Rest = RemoveFirstToken(Rest, '|');
     }
     ReadDescriptions();
 }
 
-void CDir::AddFiles(const std::string& mask) {
-    const std::string folder = IncludeTrailingSlash(GetCurrentDir());
-    for (const TSearchRec& rec : FindFiles(mask)) {
-        auto file = std::make_unique<CFile>();
-        file->FFileName = folder + rec.Name;
-        file->FSize = rec.SizeLow;
-        file->FTime = rec.Time;
-        file->FAttr = rec.Attr;
-        FList.push_back(std::move(file));
+void CDir::AddFiles(const std::string& Mask) {
+    const std::string Folder = IncludeTrailingSlash(GetCurrentDir());
+    for (const TSearchRec& Rec : FindFiles(Mask)) {
+        auto File = std::make_unique<CFile>();
+        File->FFileName = Folder + Rec.Name;
+        File->FSize = Rec.SizeLow;
+        File->FTime = Rec.Time;
+        File->FAttr = Rec.Attr;
+        FList.push_back(std::move(File));
     }
 }
 
 void CDir::ReadDescriptions() {
-    const std::string path =
+    const std::string Path =
         FDescFile.empty() ? std::string() : ExistingDescFile(std::string(), FDescFile);
-    if (path.empty()) {
+    if (Path.empty()) {
         return;
     }
     // Only a regular file (the one kind that carries the archive bit) is opened: a named
     // pipe would wait for a writer and a device might never end.
-    if ((FileGetAttr(path) & faArchive) == 0) {
-        throw EFOpenError(path);
+    if ((FileGetAttr(Path) & faArchive) == 0) {
+        throw EFOpenError(Path);
     }
-    std::string text;
+    std::string Text;
     {
-        TFileStream stream(path, TFileStream::Mode::OpenRead);
-        text = stream.ReadRest();
+        TFileStream Stream(Path, TFileStream::Mode::OpenRead);
+        Text = Stream.ReadRest();
     }
     // FindFile's answer for every line, from one table of the names instead of a pass
     // over the list per line: the first file of each upper-case name.
-    std::unordered_map<std::string, std::size_t> first;
-    first.reserve(FList.size());
-    for (std::size_t i = 0; i < FList.size(); ++i) {
-        first.emplace(NameKey(FList[i]->FFileName), i);
+    std::unordered_map<std::string, std::size_t> First;
+    First.reserve(FList.size());
+    for (std::size_t I = 0; I < FList.size(); ++I) {
+        First.emplace(NameKey(FList[I]->FFileName), I);
     }
-    for (const std::string& line : DescriptionLines(std::move(text))) {
-        const auto found = first.find(NameKey(DescLineName(line)));
-        if (found != first.end()) {
-            FList[found->second]->FDescription = DescLineText(line);
+    for (const std::string& Line : DescriptionLines(std::move(Text))) {
+        const auto Found = First.find(NameKey(DescLineName(Line)));
+        if (Found != First.end()) {
+            FList[Found->second]->FDescription = DescLineText(Line);
         }
     }
 }
@@ -284,22 +284,22 @@ void CDir::Clear() {
     FList.clear();
 }
 
-std::string FirstToken(const std::string& s, char sep) {
-    const std::size_t pos = s.find(sep);
-    return pos == std::string::npos ? s : s.substr(0, pos);
+std::string FirstToken(const std::string& S, char Sep) {
+    const std::size_t Pos = S.find(Sep);
+    return Pos == std::string::npos ? S : S.substr(0, Pos);
 }
 
-std::string RemoveFirstToken(const std::string& s, char sep) {
-    const std::size_t pos = s.find(sep);
-    return pos == std::string::npos ? std::string() : s.substr(pos + 1);
+std::string RemoveFirstToken(const std::string& S, char Sep) {
+    const std::size_t Pos = S.find(Sep);
+    return Pos == std::string::npos ? std::string() : S.substr(Pos + 1);
 }
 
-std::string DescLineName(const std::string& line) {
-    const std::size_t pos = line.find('|');
-    return pos == std::string::npos ? std::string() : line.substr(0, pos);
+std::string DescLineName(const std::string& Line) {
+    const std::size_t Pos = Line.find('|');
+    return Pos == std::string::npos ? std::string() : Line.substr(0, Pos);
 }
 
-std::string DescLineText(const std::string& line) {
-    const std::size_t pos = line.find('|');
-    return pos == std::string::npos ? line : line.substr(pos + 1);
+std::string DescLineText(const std::string& Line) {
+    const std::size_t Pos = Line.find('|');
+    return Pos == std::string::npos ? Line : Line.substr(Pos + 1);
 }

@@ -27,7 +27,7 @@ public:
     // cannot be entered gives an empty list. An error while listing or reading the
     // description file (EFOpenError for a file that cannot be opened) passes out; the
     // current directory is restored on every way out.
-    CDir(const std::string& dir, const std::string& masks, const std::string& descFile);
+    CDir(const std::string& Dir, const std::string& Masks, const std::string& DescFile);
     virtual ~CDir();
     CDir(const CDir&) = delete;
     CDir& operator=(const CDir&) = delete;
@@ -36,18 +36,18 @@ public:
     int Count() const;
     // The entry at the 0-based Index, the object itself; EListError
     // "List index out of bounds (%d)" outside 0 .. Count() - 1.
-    CFile& Items(int index) const;
+    CFile& Items(int Index) const;
     // Index of the first entry whose file name equals the file-name part of Name, letter
     // case ignored; -1 when none does.
-    int FindFile(const std::string& name) const;
+    int FindFile(const std::string& Name) const;
     // Reorders the entries by Kind (see SortKind) and records Kind.
-    void Sort(SortKind kind);
+    void Sort(SortKind Kind);
     // Writes every described entry as "name|description" CR LF to FileName in the listed
     // folder. The new content goes to a temporary file in the same folder that replaces
     // the old file only when complete, so a failed save leaves the previous file whole.
     // False on every failure (also when the existing file is read-only); the entries are
     // never changed.
-    bool SaveDescriptions(const std::string& fileName) const;
+    bool SaveDescriptions(const std::string& FileName) const;
 
     // The kind last passed to Sort; 0 after creation.
     SortKind CurrentSortKind() const { return FSortKind; }
@@ -58,7 +58,7 @@ public:
 
 private:
     void Load();
-    void AddFiles(const std::string& mask);
+    void AddFiles(const std::string& Mask);
     void ReadDescriptions();
     void Clear();
 
@@ -70,10 +70,10 @@ private:
 };
 
 // The text of S before the first Sep; all of S when it holds no Sep.
-std::string FirstToken(const std::string& s, char sep);
+std::string FirstToken(const std::string& S, char Sep);
 // The text of S after the first Sep; empty when it holds no Sep.
-std::string RemoveFirstToken(const std::string& s, char sep);
+std::string RemoveFirstToken(const std::string& S, char Sep);
 // The name of a description line: the text before its first "|"; empty without "|".
-std::string DescLineName(const std::string& line);
+std::string DescLineName(const std::string& Line);
 // The description of a line: the text after its first "|"; all of Line without "|".
-std::string DescLineText(const std::string& line);
+std::string DescLineText(const std::string& Line);

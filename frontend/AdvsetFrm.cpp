@@ -79,13 +79,15 @@ TAdvSetDlg::TAdvSetDlg(QWidget* Owner) : TForm(Owner, "Advanced Settings", 438, 
     OnClick(btnHelp, [this] { btnHelpClick(); });
     OnClick(btnBrowseEmptyThumbnail, [this] { btnBrowseEmptyThumbnailClick(); });
 
-    if (!AdvSetDlg)
+    if (!AdvSetDlg) {
         AdvSetDlg = this;
+    }
 }
 
 TAdvSetDlg::~TAdvSetDlg() {
-    if (AdvSetDlg == this)
+    if (AdvSetDlg == this) {
         AdvSetDlg = nullptr;
+    }
 }
 
 void TAdvSetDlg::SetThumbDirectory(const std::string& Value) {
@@ -166,8 +168,9 @@ void TAdvSetDlg::UpdateSlideDelayEnabled() {
 }
 
 void TAdvSetDlg::btnOKClick() {
-    if (!ValidateSettings())
+    if (!ValidateSettings()) {
         return;
+    }
     StoreSettings();
     accept();
 }
@@ -179,8 +182,9 @@ void TAdvSetDlg::btnCancelClick() {
 void TAdvSetDlg::btnBrowseEmptyThumbnailClick() {
     OpenPictureDialog1.InitialDir = Application().ProgramFolder();
     OpenPictureDialog1.Filter = kPictureFilter;
-    if (DialogService().OpenFile(OpenPictureDialog1))
+    if (DialogService().OpenFile(OpenPictureDialog1)) {
         editEmptyThumbnail->SetText(OpenPictureDialog1.FileName);
+    }
 }
 
 void TAdvSetDlg::btnHelpClick() {

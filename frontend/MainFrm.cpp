@@ -58,8 +58,9 @@ TMainDlg::TMainDlg() : TForm(nullptr, "Lumivar", 500, 367) {
 }
 
 TMainDlg::~TMainDlg() {
-    if (MainDlg == this)
+    if (MainDlg == this) {
         MainDlg = nullptr;
+    }
 }
 
 void TMainDlg::BindEvents() {
@@ -116,8 +117,9 @@ QGroupBox* TMainDlg::Page(std::int32_t Number) const {
 void TMainDlg::ShowPage(std::int32_t Page) {
     if (QGroupBox* Shown = this->Page(Page)) {
         Shown->raise();
-        for (std::int32_t P = 1; P <= 7; ++P)
+        for (std::int32_t P = 1; P <= 7; ++P) {
             this->Page(P)->setVisible(P == Page);
+        }
     }
     SetHelpContext(100 + 10 * (FCurrentPage - 1));
 }
@@ -165,13 +167,15 @@ bool TMainDlg::ValidatePage(std::int32_t Page) {
             // Nothing is asked or deleted without a folder: the path would name a file
             // of the root folder.
             if (FileExists(FilePath)) {
-                if (DialogService().Confirm(kOverwriteAlbumFileText))
+                if (DialogService().Confirm(kOverwriteAlbumFileText)) {
                     DeleteFile(FilePath);
-                else
+                } else {
                     Result = false;
+                }
             } else if (!ExtractBaseName(FileName).empty() && PrefixedFilesExist(FilePath)) {
-                if (DialogService().Confirm(kDeleteEarlierFilesText))
+                if (DialogService().Confirm(kDeleteEarlierFilesText)) {
                     DeletePrefixedFiles(FilePath);
+                }
             }
         }
         if (!(DirectoryExists(Folder) && IsDirectoryWritable(Folder))) {
@@ -189,8 +193,9 @@ bool TMainDlg::ValidatePage(std::int32_t Page) {
             DialogService().Warning(kMissingBgSoundText);
             Result = false;
         }
-        if (!FAdvSetDlg->ValidateSettings())
+        if (!FAdvSetDlg->ValidateSettings()) {
             Result = false;
+        }
     }
     return Result;
 }
@@ -198,14 +203,18 @@ bool TMainDlg::ValidatePage(std::int32_t Page) {
 void TMainDlg::editAlbumFileNameExit() {
     const std::string Text = editAlbumFileName->Text();
     std::string Ext = ExtractFileExt(Text);
-    for (char& C : Ext)
-        if (C >= 'A' && C <= 'Z')
+    for (char& C : Ext) {
+        if (C >= 'A' && C <= 'Z') {
             C = static_cast<char>(C - 'A' + 'a');
-    if (Ext == ".html")
+        }
+    }
+    if (Ext == ".html") {
         return;
+    }
     std::string Name = ExtractFileName(Text);
-    if (const auto Dot = Name.rfind('.'); Dot != std::string::npos)
+    if (const auto Dot = Name.rfind('.'); Dot != std::string::npos) {
         Name.erase(Dot);
+    }
     editAlbumFileName->SetText(Name + ".html");
 }
 
@@ -218,8 +227,9 @@ bool TMainDlg::eventFilter(QObject* Watched, QEvent* Event) {
         const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
         if ((Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ||
              Reason == Qt::MouseFocusReason) &&
-            editAlbumFileName->isVisible())
+            editAlbumFileName->isVisible()) {
             Guarded([this] { editAlbumFileNameExit(); });
+        }
     }
     return TForm::eventFilter(Watched, Event);
 }
@@ -266,13 +276,15 @@ void TMainDlg::btnBeginClick() {
     UpdateNavButtons();
     FCurrentPage = 0;
     StepPage(1);
-    for (std::int32_t P = 1; P <= 7; ++P)
+    for (std::int32_t P = 1; P <= 7; ++P) {
         LoadPageSettings(P);
+    }
 }
 
 void TMainDlg::btnCloseClick() {
-    if (chkboxSaveSettings->State() == cbChecked)
+    if (chkboxSaveSettings->State() == cbChecked) {
         SaveDefaults();
+    }
     Close();
 }
 
@@ -289,13 +301,15 @@ void TMainDlg::btnAdvancedSettingsClick() {
 }
 
 void TMainDlg::btnBrowseFoldersClick() {
-    if (auto Folder = DialogService().BrowseForFolder("Select Image Source Folder"))
+    if (auto Folder = DialogService().BrowseForFolder("Select Image Source Folder")) {
         editAlbumDirectory->SetText(*Folder);
+    }
 }
 
 void TMainDlg::ChooseColor(TColorSwatch* Swatch) {
-    if (ColorDialog1.Execute())
+    if (ColorDialog1.Execute()) {
         Swatch->SetColor(ColorDialog1.Color);
+    }
 }
 
 void TMainDlg::btnSelectHeaderColorClick() {
@@ -323,15 +337,17 @@ void TMainDlg::btnSelectBgImageClick() {
         "All supported files |*.jpg; *.jpeg; *.gif; *.jpe|JPEG images (*.jpg, *.jpeg, "
         "*.jpe)|*.jpg;*.jpeg;*.jpe|GIF images (*.gif)|*.gif";
     OpenPictureDialog1.Picture = true;
-    if (OpenPictureDialog1.Execute())
+    if (OpenPictureDialog1.Execute()) {
         editBgImage->SetText(OpenPictureDialog1.FileName);
+    }
 }
 
 void TMainDlg::btnSelectBgSoundClick() {
     OpenDialog1.InitialDir = Application().ProgramFolder();
     OpenDialog1.Filter = "All files (*.*)|*.*";
-    if (OpenDialog1.Execute())
+    if (OpenDialog1.Execute()) {
         editBgSound->SetText(OpenDialog1.FileName);
+    }
 }
 
 // --- Hand-over ----------------------------------------------------------------------
@@ -356,8 +372,9 @@ void TMainDlg::ApplySettings() {
 // --- Start-up and runs --------------------------------------------------------------
 
 std::string TMainDlg::CommandLineFolder() {
-    if (CommandLineOverride)
+    if (CommandLineOverride) {
         return *CommandLineOverride;
+    }
     const QStringList Args = QCoreApplication::arguments();
     return Args.size() > 1 ? StdStr(Args.at(1)) : std::string();
 }
@@ -385,28 +402,33 @@ void TMainDlg::paintEvent(QPaintEvent* Event) {
         FPaintPosted = true;
         QTimer::singleShot(0, this, [this] {
             Guarded([this] { FormPaint(); });
-            if (OnStarted)
+            if (OnStarted) {
                 Guarded(OnStarted);
+            }
         });
     }
 }
 
 void TMainDlg::FormPaint() {
-    if (!FFirstPaint)
+    if (!FFirstPaint) {
         return;
+    }
     FFirstPaint = false;
-    for (std::int32_t P = 1; P <= 7; ++P)
+    for (std::int32_t P = 1; P <= 7; ++P) {
         LoadPageSettings(P);
+    }
     RunFromCommandLine();
 }
 
 void TMainDlg::RunFromCommandLine() {
     const std::string Folder = CommandLineFolder();
-    if (Folder.empty())
+    if (Folder.empty()) {
         return;
+    }
     editAlbumDirectory->SetText(Folder);
-    if (!AdvanceToLastPage())
+    if (!AdvanceToLastPage()) {
         return;
+    }
     chkBoxLaunchDefaultBrowser->SetState(cbUnchecked);
     chkboxSaveSettings->SetState(cbUnchecked);
     chkBoxExitAfterGenerating->SetState(cbChecked);
@@ -414,8 +436,9 @@ void TMainDlg::RunFromCommandLine() {
 }
 
 void TMainDlg::btnFinishClick() {
-    if (FCurrentPage == 7 || AdvanceToLastPage())
+    if (FCurrentPage == 7 || AdvanceToLastPage()) {
         GenerateAlbum();
+    }
 }
 
 void TMainDlg::btnCancelClick() {
@@ -424,8 +447,9 @@ void TMainDlg::btnCancelClick() {
 
 void TMainDlg::OpenFirstPage() {
     const std::string Directory = ExtractFilePath(editAlbumFileName->Text());
-    if (DialogService().ShellOpen(FirstPageName, Directory))
+    if (DialogService().ShellOpen(FirstPageName, Directory)) {
         return;
+    }
     // The user must learn where the album is when no browser shows it (the program may
     // close right after this).
     const bool Absolute = !FirstPageName.empty() && FirstPageName[0] == '/';
@@ -465,16 +489,20 @@ void TMainDlg::GenerateAlbum() {
         }
         if (Cancelled || !Log.empty()) {
             SetProgress(0, "Cancelled.");
-            if (!CommandLineFolder().empty())
+            if (!CommandLineFolder().empty()) {
                 Close();
+            }
         } else {
-            if (chkBoxLaunchDefaultBrowser->Checked())
+            if (chkBoxLaunchDefaultBrowser->Checked()) {
                 OpenFirstPage();
-            if (chkboxSaveSettings->Checked())
+            }
+            if (chkboxSaveSettings->Checked()) {
                 SaveDefaults();
+            }
             FLastRunComplete = true;
-            if (chkBoxExitAfterGenerating->Checked())
+            if (chkBoxExitAfterGenerating->Checked()) {
                 Close();
+            }
         }
     } catch (...) {
         AfterRun();

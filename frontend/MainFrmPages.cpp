@@ -68,10 +68,10 @@ void TMainDlg::CreateControls() {
         gboxPage1, "Enter here the file name for the new catalog file:", 216, 134, 262, 28);
     editAlbumFileName = MakeEdit(gboxPage1, 255, 216, 163, 262);
     stxtAlbumDirectory = MakeLabel(gboxPage1,
-                                  "Enter here the full directory path where your source image "
-                                  "files are stored. The New catalog file will also be saved "
-                                  "in this directory:",
-                                  216, 192, 262, 54);
+                                   "Enter here the full directory path where your source image "
+                                   "files are stored. The New catalog file will also be saved "
+                                   "in this directory:",
+                                   216, 192, 262, 54);
     editAlbumDirectory = MakeEdit(gboxPage1, 255, 216, 248, 262);
     btnBrowseFolders = MakeButton(gboxPage1, "&Browse", 403, 276);
 
@@ -101,8 +101,8 @@ void TMainDlg::CreateControls() {
     lblHeading3 = MakeHeading(gboxPage3, "Catalog Layout");
     lblInfo3 = MakeInfo(
         gboxPage3, "These options allow you design the basic layout of your new catalog. ", 30);
-    stxtThumbGeometryW =
-        MakeLabel(gboxPage3, "Maximum size of thumbnail (width * height pixels):", 216, 92, 262, 28);
+    stxtThumbGeometryW = MakeLabel(
+        gboxPage3, "Maximum size of thumbnail (width * height pixels):", 216, 92, 262, 28);
     seditThumbGeometryW = MakeSpin(gboxPage3, 25, 640, 25, 216, 121);
     stxtX = MakeLabel(gboxPage3, "x", 282, 123, 10);
     seditThumbGeometryH = MakeSpin(gboxPage3, 25, 640, 25, 296, 121);
@@ -215,8 +215,9 @@ void TMainDlg::CreateControls() {
     btnExit = MakeButton(this, "Exit", 8, kHiddenTop + 30, 90);
     for (QWidget* W :
          std::initializer_list<QWidget*>{seditNameMaxLen, seditThumbnailBorder, seditTableBorder,
-                                         chkboxGenerateHTMLImages, btnExit})
+                                         chkboxGenerateHTMLImages, btnExit}) {
         W->setFocusPolicy(Qt::NoFocus);
+    }
 
     // Line and button row; later buttons stand in front of earlier ones in the same place.
     Bevel2 = new TBevel(TBevel::bsBottomLine, this);
@@ -229,8 +230,9 @@ void TMainDlg::CreateControls() {
     btnClose = MakeButton(this, "&Close", 301, 332, 90);
     btnCancel = MakeButton(this, "&Cancel", 301, 332, 90);
     for (QWidget* W : {static_cast<QWidget*>(btnBegin), static_cast<QWidget*>(btnClose),
-                       static_cast<QWidget*>(btnCancel)})
+                       static_cast<QWidget*>(btnCancel)}) {
         W->raise();
+    }
     btnCancel->setVisible(false);
 
     // The tab order follows the order of creation within each parent; the buttons of the

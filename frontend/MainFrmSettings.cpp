@@ -34,8 +34,9 @@ std::int32_t TMainDlg::CheckStateToInt(TCheckBoxState Value) {
 }
 
 void TMainDlg::LoadPageSettings(std::int32_t Page) {
-    if (Page < 1 || Page > 7)
+    if (Page < 1 || Page > 7) {
         return;
+    }
     LoadSettingsPage(*this, *FAdvSetDlg, TIniFile(SettingsFileName()), Page);
     if (Page == 7) {
         ProgressBar1->SetPosition(0);
@@ -54,45 +55,55 @@ void TMainDlg::chkboxCreateMultipleFilesClick() {
 
 void TMainDlg::chkboxUseDefaultsOnPage3Click() {
     const bool Defaults = chkboxUseDefaultsOnPage3->State() == cbChecked;
-    if (Defaults)
+    if (Defaults) {
         LoadPageSettings(3);
+    }
     for (QWidget* W : std::initializer_list<QWidget*>{seditThumbsPerRow, chkboxCreateMultipleFiles,
                                                       seditThumbRowsPerFile, seditThumbGeometryW,
-                                                      seditThumbGeometryH})
+                                                      seditThumbGeometryH}) {
         W->setEnabled(!Defaults);
-    if (!Defaults)
+    }
+    if (!Defaults) {
         seditThumbRowsPerFile->setEnabled(chkboxCreateMultipleFiles->State() == cbChecked);
+    }
 }
 
 void TMainDlg::chkboxUseDefaultsOnPage4Click() {
     const bool Defaults = chkboxUseDefaultsOnPage4->State() == cbChecked;
-    if (Defaults)
+    if (Defaults) {
         LoadPageSettings(4);
+    }
     for (QWidget* W : std::initializer_list<QWidget*>{grpBoxFileDetails, rgrpSortBy, rgrpSortMethod,
                                                       chkboxShowFileName, chkboxShowFileExt,
-                                                      chkboxShowFileTime, chkboxShowFileSize})
+                                                      chkboxShowFileTime, chkboxShowFileSize}) {
         W->setEnabled(!Defaults);
+    }
 }
 
 void TMainDlg::chkboxUseDefaultsOnPage5Click() {
     const bool Defaults = chkboxUseDefaultsOnPage5->State() == cbChecked;
-    if (Defaults)
+    if (Defaults) {
         LoadPageSettings(5);
+    }
     for (QWidget* W : std::initializer_list<QWidget*>{
              btnSelectHeaderColor, btnSelectTextColor, editAlbumFont, cmbHeaderSize, seditFontSize,
-             btnSelectLinkColor, btnSelectVLinkColor, seditNameMaxLen})
+             btnSelectLinkColor, btnSelectVLinkColor, seditNameMaxLen}) {
         W->setEnabled(!Defaults);
+    }
 }
 
 void TMainDlg::chkboxUseDefaultsOnPage6Click() {
     const bool Defaults = chkboxUseDefaultsOnPage6->State() == cbChecked;
-    if (Defaults)
+    if (Defaults) {
         LoadPageSettings(6);
+    }
     for (QWidget* W : std::initializer_list<QWidget*>{
              seditThumbnailBorder, seditTableBorder, btnSelectBgColor, chkboxUseTableBgColor,
              btnSelectTableBgColor, editBgImage, editBgSound, btnSelectBgImage, btnSelectBgSound,
-             btnAdvancedSettings})
+             btnAdvancedSettings}) {
         W->setEnabled(!Defaults);
-    if (!Defaults)
+    }
+    if (!Defaults) {
         btnSelectTableBgColor->setEnabled(chkboxUseTableBgColor->State() == cbChecked);
+    }
 }

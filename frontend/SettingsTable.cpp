@@ -43,13 +43,17 @@ struct TSaveOrder {
 TSaveOrder Saved(std::int32_t Place) {
     return {Place};
 }
-constexpr TSaveOrder NotSaved{0};
+constexpr TSaveOrder kNotSaved{0};
 
 // A key's default: a number, or a text worked out at each read (some name a place in the
 // program's folder).
 template <class TStored> struct TDefault;
-template <> struct TDefault<std::int32_t> { std::int32_t Value; };
-template <> struct TDefault<std::string> { std::function<std::string()> Value; };
+template <> struct TDefault<std::int32_t> {
+    std::int32_t Value;
+};
+template <> struct TDefault<std::string> {
+    std::function<std::string()> Value;
+};
 TDefault<std::int32_t> Default(std::int32_t Value) {
     return {Value};
 }
@@ -131,12 +135,12 @@ TPlace<std::int32_t, bool> In(TCheckBox* Box) {
 // An advanced setting: read in through the dialog's setter, which sets its stored field
 // and its control; written and handed over from the stored field alone.
 template <class TField, class TArg>
-TPlace<TField, TField> Stored(TAdvSetDlg& A, TField TAdvSetDlg::*Field,
+TPlace<TField, TField> Stored(TAdvSetDlg& A, TField TAdvSetDlg::* Field,
                               void (TAdvSetDlg::*Set)(TArg)) {
     const auto Take = [&A, Field] { return A.*Field; };
     return {[&A, Set](const TField& Value) { (A.*Set)(Value); }, Take, Take};
 }
-TPlace<std::int32_t, bool> Stored(TAdvSetDlg& A, TCheckBoxState TAdvSetDlg::*Field,
+TPlace<std::int32_t, bool> Stored(TAdvSetDlg& A, TCheckBoxState TAdvSetDlg::* Field,
                                   void (TAdvSetDlg::*Set)(TCheckBoxState)) {
     return CheckState([&A, Set](TCheckBoxState Value) { (A.*Set)(Value); },
                       [&A, Field] { return A.*Field; });
@@ -144,18 +148,19 @@ TPlace<std::int32_t, bool> Stored(TAdvSetDlg& A, TCheckBoxState TAdvSetDlg::*Fie
 
 // The hand-over of a row: the value, converted, into one field of TAlbumSettings.
 template <class TValue> using THandOver = std::function<void(TAlbumSettings&, const TValue&)>;
-constexpr std::nullptr_t NotHandedOver = nullptr;
+constexpr std::nullptr_t kNotHandedOver = nullptr;
 // The two sort keys are handed over together, after the table (HandOverSortKind).
-constexpr std::nullptr_t ToSortKindAfterTheTable = nullptr;
+constexpr std::nullptr_t kToSortKindAfterTheTable = nullptr;
 
 // Conversions of a handed-over value (ColorToHtml and ExpandDate are two more).
-constexpr auto AsIs = [](const auto& Value) { return Value; };
-constexpr auto AsDecimalText = [](std::int32_t Value) { return std::to_string(Value); };
+constexpr auto kAsIs = [](const auto& Value) { return Value; };
+constexpr auto kAsDecimalText = [](std::int32_t Value) { return std::to_string(Value); };
 
 // Every "[date]" replaced by today's date, searching again from the start each time.
 std::string ExpandDate(std::string Text) {
-    for (auto At = Text.find("[date]"); At != std::string::npos; At = Text.find("[date]"))
+    for (auto At = Text.find("[date]"); At != std::string::npos; At = Text.find("[date]")) {
         Text.replace(At, 6, TodayText());
+    }
     return Text;
 }
 
@@ -168,8 +173,8 @@ auto IfMultipleFiles(const TMainDlg& D) {
 }
 
 // The hand-over into Field of TAlbumSettings, through Convert.
-template <class TField, class TConvert = decltype(AsIs)>
-auto To(TField TAlbumSettings::*Field, TConvert Convert = AsIs) {
+template <class TField, class TConvert = decltype(kAsIs)>
+auto To(TField TAlbumSettings::* Field, TConvert Convert = kAsIs) {
     return [Field, Convert](TAlbumSettings& S, const auto& Value) {
         // No silent conversion (a number into a text field would make it one character).
         static_assert(std::is_same_v<std::decay_t<decltype(Convert(Value))>, TField>);
@@ -192,12 +197,14 @@ TSetting Key(const char* Name, TPage Page, TDefault<TStored> Default, TSaveOrder
     TSetting Row{Name, Page.Number, Order.Place, nullptr, nullptr, nullptr};
     Row.Load = [Name, Default, Put = Place.Put, AfterLoad](const TIniFile& Ini) {
         Put(Read(Ini, Name, Default));
-        if (AfterLoad)
+        if (AfterLoad) {
             AfterLoad();
+        }
     };
     Row.Save = [Name, Take = Place.Take](const TIniFile& Ini) { Write(Ini, Name, Take()); };
-    if (HandOver)
+    if (HandOver) {
         Row.HandOver = [HandOver, Value = Place.Value](TAlbumSettings& S) { HandOver(S, Value()); };
+    }
     return Row;
 }
 
@@ -225,7 +232,7 @@ std::vector<TSetting> Settings(TMainDlg& D, TAdvSetDlg& A) {
             To(&S::ThumbsPerRow)),
         // Handed over within ThumbRowsPerFile's hand-over.
         Key("CreateMultipleFiles", OnPage(3), Default(1), Saved(9), In(D.chkboxCreateMultipleFiles),
-            NotHandedOver, Then(D, &TMainDlg::UpdateRowsPerFileEnabled)),
+            kNotHandedOver, Then(D, &TMainDlg::UpdateRowsPerFileEnabled)),
         Key("ThumbRowsPerFile", OnPage(3), Default(25), Saved(10), In(D.seditThumbRowsPerFile),
             To(&S::ThumbRowsPerFile, IfMultipleFiles(D))),
         Key("ThumbGeometryW", OnPage(3), Default(100), Saved(6), In(D.seditThumbGeometryW),
@@ -242,11 +249,11 @@ std::vector<TSetting> Settings(TMainDlg& D, TAdvSetDlg& A) {
         Key("ShowFileSize", OnPage(4), Default(1), Saved(14), In(D.chkboxShowFileSize),
             To(&S::ShowFileSize)),
         Key("SortingCriteria", OnPage(4), Default(0), Saved(15), In(D.rgrpSortBy),
-            ToSortKindAfterTheTable),
+            kToSortKindAfterTheTable),
         Key("SortingMethod", OnPage(4), Default(0), Saved(16), In(D.rgrpSortMethod),
-            ToSortKindAfterTheTable),
-        Key("UseDefaultsOnPage4", OnPage(4), Default(1), NotSaved, In(D.chkboxUseDefaultsOnPage4),
-            NotHandedOver),
+            kToSortKindAfterTheTable),
+        Key("UseDefaultsOnPage4", OnPage(4), Default(1), kNotSaved, In(D.chkboxUseDefaultsOnPage4),
+            kNotHandedOver),
 
         Key("HeaderColor", OnPage(5), Default(16744576), Saved(17), In(D.editHeaderColor),
             To(&S::HeaderColor, ColorToHtml)),
@@ -255,20 +262,20 @@ std::vector<TSetting> Settings(TMainDlg& D, TAdvSetDlg& A) {
         Key("HeaderSize", OnPage(5), Default(2), Saved(19), In(D.cmbHeaderSize),
             To(&S::HeaderSize)),
         Key("FontSize", OnPage(5), Default(1), Saved(20), In(D.seditFontSize),
-            To(&S::FontSize, AsDecimalText)),
+            To(&S::FontSize, kAsDecimalText)),
         Key("Font", OnPage(5), Default("Verdana, Arial, Helvetica"), Saved(21), In(D.editAlbumFont),
             To(&S::Font)),
         Key("LinkColor", OnPage(5), Default(16711680), Saved(22), In(D.editLinkColor),
             To(&S::LinkColor, ColorToHtml)),
         Key("VLinkColor", OnPage(5), Default(8388736), Saved(23), In(D.editVLinkColor),
             To(&S::VLinkColor, ColorToHtml)),
-        Key("UseDefaultsOnPage5", OnPage(5), Default(1), NotSaved, In(D.chkboxUseDefaultsOnPage5),
-            NotHandedOver),
+        Key("UseDefaultsOnPage5", OnPage(5), Default(1), kNotSaved, In(D.chkboxUseDefaultsOnPage5),
+            kNotHandedOver),
 
         Key("ThumbnailBorder", OnPage(6), Default(0), Saved(24), In(D.seditThumbnailBorder),
-            To(&S::ThumbnailBorder, AsDecimalText)),
+            To(&S::ThumbnailBorder, kAsDecimalText)),
         Key("TableBorder", OnPage(6), Default(0), Saved(25), In(D.seditTableBorder),
-            To(&S::TableBorder, AsDecimalText)),
+            To(&S::TableBorder, kAsDecimalText)),
         Key("BgColor", OnPage(6), Default(0), Saved(26), In(D.editBgColor),
             To(&S::BgColor, ColorToHtml)),
         Key("UseTableBgColor", OnPage(6), Default(0), Saved(27), In(D.chkboxUseTableBgColor),
@@ -296,16 +303,16 @@ std::vector<TSetting> Settings(TMainDlg& D, TAdvSetDlg& A) {
             Stored(A, &Adv::FIndexText, &Adv::SetIndexText), To(&S::IndexText)),
         Key("NameMaxLen", OnPage(6), Default(12), Saved(39), In(D.seditNameMaxLen),
             To(&S::NameMaxLen)),
-        Key("UseDefaultsOnPage6", OnPage(6), Default(1), NotSaved, In(D.chkboxUseDefaultsOnPage6),
-            NotHandedOver),
+        Key("UseDefaultsOnPage6", OnPage(6), Default(1), kNotSaved, In(D.chkboxUseDefaultsOnPage6),
+            kNotHandedOver),
 
         Key("LaunchDefaultBrowser", OnPage(7), Default(1), Saved(40),
-            In(D.chkBoxLaunchDefaultBrowser), NotHandedOver),
-        Key("SaveSettings", OnPage(7), Default(0), NotSaved, In(D.chkboxSaveSettings),
-            NotHandedOver),
+            In(D.chkBoxLaunchDefaultBrowser), kNotHandedOver),
+        Key("SaveSettings", OnPage(7), Default(0), kNotSaved, In(D.chkboxSaveSettings),
+            kNotHandedOver),
         Key("ExitAfterGenerating", OnPage(7), Default(0), Saved(41),
-            In(D.chkBoxExitAfterGenerating), NotHandedOver),
-        Key("GenerateHTMLImages", OnPage(7), Default(1), NotSaved, In(D.chkboxGenerateHTMLImages),
+            In(D.chkBoxExitAfterGenerating), kNotHandedOver),
+        Key("GenerateHTMLImages", OnPage(7), Default(1), kNotSaved, In(D.chkboxGenerateHTMLImages),
             To(&S::GenerateHTMLImages)),
     };
 }
@@ -317,24 +324,29 @@ void HandOverSortKind(const TMainDlg& D, TAlbumSettings& S) {
     static constexpr std::uint8_t kSortKinds[3][2] = {{1, 2}, {5, 6}, {3, 4}};
     const std::int32_t By = D.rgrpSortBy->ItemIndex();
     const std::int32_t Method = D.rgrpSortMethod->ItemIndex();
-    if (By < 0)
+    if (By < 0) {
         S.SortKind = 1;
-    else if (Method >= 0)
+    } else if (Method >= 0) {
         S.SortKind = kSortKinds[By][Method];
+    }
 }
 
 } // namespace
 
 void LoadSettingsPage(TMainDlg& D, TAdvSetDlg& A, const TIniFile& Ini, std::int32_t Page) {
-    for (const TSetting& Row : Settings(D, A))
-        if (Row.Page == Page)
+    for (const TSetting& Row : Settings(D, A)) {
+        if (Row.Page == Page) {
             Row.Load(Ini);
+        }
+    }
 }
 
 void LoadSetting(TMainDlg& D, TAdvSetDlg& A, const TIniFile& Ini, const std::string& Name) {
-    for (const TSetting& Row : Settings(D, A))
-        if (Row.Key == Name)
+    for (const TSetting& Row : Settings(D, A)) {
+        if (Row.Key == Name) {
             Row.Load(Ini);
+        }
+    }
 }
 
 void SaveSettings(TMainDlg& D, TAdvSetDlg& A, const TIniFile& Ini) {
@@ -342,13 +354,16 @@ void SaveSettings(TMainDlg& D, TAdvSetDlg& A, const TIniFile& Ini) {
     std::erase_if(Rows, [](const TSetting& Row) { return Row.SaveOrder == 0; });
     std::sort(Rows.begin(), Rows.end(),
               [](const TSetting& L, const TSetting& R) { return L.SaveOrder < R.SaveOrder; });
-    for (const TSetting& Row : Rows)
+    for (const TSetting& Row : Rows) {
         Row.Save(Ini);
+    }
 }
 
 void HandOverSettings(TMainDlg& D, TAdvSetDlg& A, TAlbumSettings& S) {
-    for (const TSetting& Row : Settings(D, A))
-        if (Row.HandOver)
+    for (const TSetting& Row : Settings(D, A)) {
+        if (Row.HandOver) {
             Row.HandOver(S);
+        }
+    }
     HandOverSortKind(D, S);
 }

@@ -33,8 +33,9 @@ int CannotStart() {
 int main(int Argc, char** Argv) {
     const bool FolderGiven = Argc > 1 && Argv[1][0] != '\0';
     if (!DisplayAvailable(Argc, Argv)) {
-        if (!FolderGiven)
+        if (!FolderGiven) {
             return CannotStart();
+        }
         // A command-line run needs no one to look at it.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
@@ -50,13 +51,15 @@ int main(int Argc, char** Argv) {
     std::optional<TUseDialogService> UseScreenless;
     if (RunsWithoutScreen()) {
         // The wizard alone would wait for ever for a person who cannot see it.
-        if (!CommandLineRun)
+        if (!CommandLineRun) {
             return CannotStart();
+        }
         UseScreenless.emplace(Screenless);
     }
     TMainDlg Dialog;
-    if (UseScreenless)
+    if (UseScreenless) {
         Dialog.OnStarted = [&Dialog] { Dialog.Close(); };
+    }
     // Closing the main dialog ends the program, also while the help window is open.
     QObject::connect(&Dialog, &QDialog::finished, &App, &QCoreApplication::quit);
     Dialog.show();

@@ -8,14 +8,14 @@
 namespace fuzz {
 
 // Stops with a message: the fuzzer records the input that got here.
-[[noreturn]] inline void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz property broken: %s\n", what);
+[[noreturn]] inline void Fail(const char* What) {
+    std::fprintf(stderr, "fuzz property broken: %s\n", What);
     std::abort();
 }
 
-inline void Check(bool ok, const char* what) {
-    if (!ok) {
-        Fail(what);
+inline void Check(bool Ok, const char* What) {
+    if (!Ok) {
+        Fail(What);
     }
 }
 

@@ -27,59 +27,59 @@ namespace fuzz {
 
 // A fresh folder for the files of one fuzzer, in memory (/dev/shm) where there is one, so
 // that the writes and syncs of every run cost little.
-inline std::string MakeWorkFolder(const std::string& tag) {
-    std::string pattern = std::string(DirectoryExists("/dev/shm") ? "/dev/shm" : "/tmp") +
-                          "/lvfuzz-" + tag + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
+inline std::string MakeWorkFolder(const std::string& Tag) {
+    std::string Pattern = std::string(DirectoryExists("/dev/shm") ? "/dev/shm" : "/tmp") +
+                          "/lvfuzz-" + Tag + "-XXXXXX";
+    std::vector<char> Buffer(Pattern.begin(), Pattern.end());
+    Buffer.push_back('\0');
+    if (mkdtemp(Buffer.data()) == nullptr) {
         Fail("cannot make a work folder");
     }
-    static std::vector<std::string> made;
-    if (made.empty()) {
+    static std::vector<std::string> Made;
+    if (Made.empty()) {
         std::atexit([] {
-            for (const std::string& folder : made) {
-                std::error_code ec;
-                std::filesystem::remove_all(folder, ec);
+            for (const std::string& Folder : Made) {
+                std::error_code Ec;
+                std::filesystem::remove_all(Folder, Ec);
             }
         });
     }
-    made.push_back(buffer.data());
-    return buffer.data();
+    Made.push_back(Buffer.data());
+    return Buffer.data();
 }
 
-inline void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    TFileStream out(path, TFileStream::Mode::Create);
-    out.WriteBuffer(data, size);
-    out.Close();
+inline void WriteBytes(const std::string& Path, const std::uint8_t* Data, std::size_t Size) {
+    TFileStream Out(Path, TFileStream::Mode::Create);
+    Out.WriteBuffer(Data, Size);
+    Out.Close();
 }
 
 #ifdef LV_FUZZ_HAS_FOLDERLIST
 // The pictures the description file can describe.
-inline void PrepareDescriptionFolder(const std::string& folder) {
-    for (const char* name : {"a.jpg", "B.png", "c d.bmp", "\xC3\xA5.jpg"}) {
-        TFileStream(folder + "/" + name, TFileStream::Mode::Create).Close();
+inline void PrepareDescriptionFolder(const std::string& Folder) {
+    for (const char* Name : {"a.jpg", "B.png", "c d.bmp", "\xC3\xA5.jpg"}) {
+        TFileStream(Folder + "/" + Name, TFileStream::Mode::Create).Close();
     }
 }
 
 // Lists Folder with Data as its "imgdesc.dat": no description may hold a line end or NUL,
 // and saving then reading the descriptions back gives the same descriptions.
-inline void DescriptionFile(const std::string& folder, const std::uint8_t* data, std::size_t size) {
-    const char* masks = kPictureMasks;
-    WriteBytes(folder + "/" + kDescriptionFileName, data, size);
-    const CDir list(folder, masks, kDescriptionFileName);
-    Check(list.Count() == 4, "every picture listed");
-    for (int i = 0; i < list.Count(); ++i) {
-        const std::string& d = list.Items(i).FDescription;
-        Check(d.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
+inline void DescriptionFile(const std::string& Folder, const std::uint8_t* Data, std::size_t Size) {
+    const char* Masks = kPictureMasks;
+    WriteBytes(Folder + "/" + kDescriptionFileName, Data, Size);
+    const CDir List(Folder, Masks, kDescriptionFileName);
+    Check(List.Count() == 4, "every picture listed");
+    for (int I = 0; I < List.Count(); ++I) {
+        const std::string& D = List.Items(I).FDescription;
+        Check(D.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
               "description without line end or NUL");
     }
-    Check(list.SaveDescriptions("saved.dat"), "save succeeds");
-    const CDir again(folder, masks, "saved.dat");
-    Check(again.Count() == list.Count(), "same listing");
-    for (int i = 0; i < list.Count(); ++i) {
-        const int j = again.FindFile(list.Items(i).FFileName);
-        Check(j >= 0 && again.Items(j).FDescription == list.Items(i).FDescription,
+    Check(List.SaveDescriptions("saved.dat"), "save succeeds");
+    const CDir Again(Folder, Masks, "saved.dat");
+    Check(Again.Count() == List.Count(), "same listing");
+    for (int I = 0; I < List.Count(); ++I) {
+        const int J = Again.FindFile(List.Items(I).FFileName);
+        Check(J >= 0 && Again.Items(J).FDescription == List.Items(I).FDescription,
               "descriptions survive a save");
     }
 }
@@ -88,11 +88,11 @@ inline void DescriptionFile(const std::string& folder, const std::uint8_t* data,
 
 // Reads Data as "Settings.ini" (every key of the program and a few odd ones), then writes
 // one key: it reads back as written and no other value changes.
-inline void IniFile(const std::string& folder, const std::uint8_t* data, std::size_t size) {
-    const std::string path = folder + "/Settings.ini";
-    WriteBytes(path, data, size);
-    const TIniFile ini(path);
-    static const std::vector<std::string> keys = {"AlbumFileName",
+inline void IniFile(const std::string& Folder, const std::uint8_t* Data, std::size_t Size) {
+    const std::string Path = Folder + "/Settings.ini";
+    WriteBytes(Path, Data, Size);
+    const TIniFile Ini(Path);
+    static const std::vector<std::string> Keys = {"AlbumFileName",
                                                   "AlbumDirectory",
                                                   "AlbumName",
                                                   "ThumbsPerRow",
@@ -109,32 +109,32 @@ inline void IniFile(const std::string& folder, const std::uint8_t* data, std::si
                                                   "[Settings]",
                                                   "=",
                                                   "\xC3\xA5"};
-    static const std::vector<std::string> sections = {"Settings", "SETTINGS", "Other", ""};
-    std::vector<std::string> before;
-    for (const std::string& s : sections) {
-        for (const std::string& k : keys) {
-            const std::string v = ini.ReadString(s, k, "\x01none");
-            Check(v.find_first_of("\r\n") == std::string::npos, "value without line end");
-            Check(v.size() <= 4 * 2047, "value at most 2047 characters");
-            ini.ReadInteger(s, k, 0);
-            before.push_back(v);
+    static const std::vector<std::string> Sections = {"Settings", "SETTINGS", "Other", ""};
+    std::vector<std::string> Before;
+    for (const std::string& S : Sections) {
+        for (const std::string& K : Keys) {
+            const std::string V = Ini.ReadString(S, K, "\x01none");
+            Check(V.find_first_of("\r\n") == std::string::npos, "value without line end");
+            Check(V.size() <= 4 * 2047, "value at most 2047 characters");
+            Ini.ReadInteger(S, K, 0);
+            Before.push_back(V);
         }
     }
     // The written value goes through unchanged: no blanks or quotes around it.
-    std::string value(reinterpret_cast<const char*>(data), size < 40 ? size : 40);
-    value = value.substr(0, value.find_first_of(std::string("\r\n\0\"' \t", 7)));
-    ini.WriteString("Settings", "AlbumName", value);
-    Check(ini.ReadString("Settings", "AlbumName", "\x01none") == value, "value reads back");
-    ini.WriteInteger("Settings", "ThumbsPerRow", -12345);
-    Check(ini.ReadInteger("settings", "thumbsperrow", 0) == -12345, "integer reads back");
-    std::size_t n = 0;
-    for (const std::string& s : sections) {
-        for (const std::string& k : keys) {
-            const std::string v = ini.ReadString(s, k, "\x01none");
-            const bool written =
-                (s == "Settings" || s == "SETTINGS") && (k == "AlbumName" || k == "ThumbsPerRow");
-            Check(written || v == before[n], "other values unchanged by a write");
-            ++n;
+    std::string Value(reinterpret_cast<const char*>(Data), Size < 40 ? Size : 40);
+    Value = Value.substr(0, Value.find_first_of(std::string("\r\n\0\"' \t", 7)));
+    Ini.WriteString("Settings", "AlbumName", Value);
+    Check(Ini.ReadString("Settings", "AlbumName", "\x01none") == Value, "value reads back");
+    Ini.WriteInteger("Settings", "ThumbsPerRow", -12345);
+    Check(Ini.ReadInteger("settings", "thumbsperrow", 0) == -12345, "integer reads back");
+    std::size_t N = 0;
+    for (const std::string& S : Sections) {
+        for (const std::string& K : Keys) {
+            const std::string V = Ini.ReadString(S, K, "\x01none");
+            const bool Written =
+                (S == "Settings" || S == "SETTINGS") && (K == "AlbumName" || K == "ThumbsPerRow");
+            Check(Written || V == Before[N], "other values unchanged by a write");
+            ++N;
         }
     }
 }

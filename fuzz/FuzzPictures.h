@@ -16,56 +16,56 @@ namespace fuzz {
 
 // Decodes Data as a picture of the extension (through the loader, and streamed into the
 // resampler as the thumbnail maker does), then resamples and converts what decoded.
-inline void Picture(const std::uint8_t* data, std::size_t size, const std::string& extension) {
-    TPicture picture;
-    bool decoded = false;
+inline void Picture(const std::uint8_t* Data, std::size_t Size, const std::string& Extension) {
+    TPicture Picture;
+    bool Decoded = false;
     try {
-        picture.LoadFromMemory(data, size, extension);
-        decoded = true;
+        Picture.LoadFromMemory(Data, Size, Extension);
+        Decoded = true;
     } catch (const EInvalidGraphic&) {
-        Check(picture.Graphic().Empty(), "a failed load leaves the picture empty");
+        Check(Picture.Graphic().Empty(), "a failed load leaves the picture empty");
     }
-    if (decoded) {
-        const TDibGraphic& g = picture.Graphic();
-        Check(g.Width() > 0 && g.Height() > 0, "a decoded picture has pixels");
-        Check(std::uint64_t(g.Width()) * std::uint64_t(g.Height()) <= MaxPicturePixels(),
+    if (Decoded) {
+        const TDibGraphic& G = Picture.Graphic();
+        Check(G.Width() > 0 && G.Height() > 0, "a decoded picture has pixels");
+        Check(std::uint64_t(G.Width()) * std::uint64_t(G.Height()) <= MaxPicturePixels(),
               "the pixel limit holds");
-        if (g.PixelFormat() != TPixelFormat::pfTrueColor) {
-            Check(!g.Palette.empty(), "palette formats carry a palette");
-            for (int y = 0; y < g.Height(); ++y) {
-                const std::uint8_t* row = g.ScanLine(y);
-                for (int x = 0; x < g.Width(); ++x) {
-                    Check(row[x] < g.Palette.size(), "indices within the palette");
+        if (G.PixelFormat() != TPixelFormat::pfTrueColor) {
+            Check(!G.Palette.empty(), "palette formats carry a palette");
+            for (int Y = 0; Y < G.Height(); ++Y) {
+                const std::uint8_t* Row = G.ScanLine(Y);
+                for (int X = 0; X < G.Width(); ++X) {
+                    Check(Row[X] < G.Palette.size(), "indices within the palette");
                 }
             }
         }
         try {
-            TResizeTransform resize;
-            resize.TargetWidth = 2 + g.Width() % 37;
-            resize.TargetHeight = 2 + g.Height() % 29;
-            TDibGraphic small;
-            resize.ApplyOnDest(g, small);
-            Check(small.Width() == resize.TargetWidth && small.Height() == resize.TargetHeight,
+            TResizeTransform Resize;
+            Resize.TargetWidth = 2 + G.Width() % 37;
+            Resize.TargetHeight = 2 + G.Height() % 29;
+            TDibGraphic Small;
+            Resize.ApplyOnDest(G, Small);
+            Check(Small.Width() == Resize.TargetWidth && Small.Height() == Resize.TargetHeight,
                   "resampled to the size asked");
-            TImageFormatTransform().Apply(small);
-            Check(small.PixelFormat() == TPixelFormat::pfTrueColor, "converted to true colour");
+            TImageFormatTransform().Apply(Small);
+            Check(Small.PixelFormat() == TPixelFormat::pfTrueColor, "converted to true colour");
         } catch (const EInvalidGraphic&) {
             Fail("a decoded picture resamples");
         }
     }
     // The thumbnail maker's road: rows streamed from the reader into the resampler.
-    if (const TPictureReader reader = FindPictureReader("x." + extension)) {
-        TResizeTransform stream;
-        stream.TargetWidth = 24;
-        stream.TargetHeight = 18;
+    if (const TPictureReader Reader = FindPictureReader("x." + Extension)) {
+        TResizeTransform Stream;
+        Stream.TargetWidth = 24;
+        Stream.TargetHeight = 18;
         try {
-            reader(data, size, stream);
-            TDibGraphic small;
-            stream.Finish(small);
-            Check(decoded, "what streams also loads");
-            Check(small.Width() == 24 && small.Height() == 18, "streamed to the size asked");
+            Reader(Data, Size, Stream);
+            TDibGraphic Small;
+            Stream.Finish(Small);
+            Check(Decoded, "what streams also loads");
+            Check(Small.Width() == 24 && Small.Height() == 18, "streamed to the size asked");
         } catch (const EInvalidGraphic&) {
-            Check(!decoded, "what loads also streams");
+            Check(!Decoded, "what loads also streams");
         }
     }
 }

@@ -22,41 +22,41 @@ inline std::filesystem::path KeptInputsRoot() {
 }
 
 // The kept inputs of a target, in name order.
-inline std::vector<std::filesystem::path> KeptInputs(const std::string& target) {
-    std::vector<std::filesystem::path> files;
-    for (const char* kind : {"seeds", "regressions"}) {
-        std::error_code ec;
-        for (const auto& e :
-             std::filesystem::directory_iterator(KeptInputsRoot() / kind / target, ec)) {
-            if (e.is_regular_file()) {
-                files.push_back(e.path());
+inline std::vector<std::filesystem::path> KeptInputs(const std::string& Target) {
+    std::vector<std::filesystem::path> Files;
+    for (const char* Kind : {"seeds", "regressions"}) {
+        std::error_code Ec;
+        for (const auto& E :
+             std::filesystem::directory_iterator(KeptInputsRoot() / Kind / Target, Ec)) {
+            if (E.is_regular_file()) {
+                Files.push_back(E.path());
             }
         }
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    std::sort(Files.begin(), Files.end());
+    return Files;
 }
 
 // Runs Body on the bytes of every kept input of Target and says how many ran; a target
 // without a kept input fails the test, since replaying nothing proves nothing.
-inline std::size_t Replay(const std::string& target,
-                          const std::function<void(const std::uint8_t*, std::size_t)>& body) {
-    std::size_t count = 0;
-    for (const auto& file : KeptInputs(target)) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+inline std::size_t Replay(const std::string& Target,
+                          const std::function<void(const std::uint8_t*, std::size_t)>& Body) {
+    std::size_t Count = 0;
+    for (const auto& File : KeptInputs(Target)) {
+        std::ifstream In(File, std::ios::binary);
+        const std::vector<char> Bytes((std::istreambuf_iterator<char>(In)),
                                       std::istreambuf_iterator<char>());
-        std::fprintf(stderr, "replaying %s\n", file.c_str());
-        body(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        ++count;
+        std::fprintf(stderr, "replaying %s\n", File.c_str());
+        Body(reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size());
+        ++Count;
     }
-    std::printf("fuzz_%s: %zu kept inputs replayed\n", target.c_str(), count);
-    if (count == 0) {
-        ADD_FAILURE() << "fuzz_" << target << ": no kept input to replay in "
-                      << (KeptInputsRoot() / "seeds" / target).string() << " or "
-                      << (KeptInputsRoot() / "regressions" / target).string();
+    std::printf("fuzz_%s: %zu kept inputs replayed\n", Target.c_str(), Count);
+    if (Count == 0) {
+        ADD_FAILURE() << "fuzz_" << Target << ": no kept input to replay in "
+                      << (KeptInputsRoot() / "seeds" / Target).string() << " or "
+                      << (KeptInputsRoot() / "regressions" / Target).string();
     }
-    return count;
+    return Count;
 }
 
 } // namespace fuzz

@@ -2,16 +2,16 @@
 #include "FuzzFiles.h"
 
 namespace {
-std::string folder;
+std::string Folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = fuzz::MakeWorkFolder("desc");
-    fuzz::PrepareDescriptionFolder(folder);
+    Folder = fuzz::MakeWorkFolder("desc");
+    fuzz::PrepareDescriptionFolder(Folder);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::DescriptionFile(folder, data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    fuzz::DescriptionFile(Folder, Data, Size);
     return 0;
 }

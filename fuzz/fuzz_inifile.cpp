@@ -2,15 +2,15 @@
 #include "FuzzFiles.h"
 
 namespace {
-std::string folder;
+std::string Folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = fuzz::MakeWorkFolder("ini");
+    Folder = fuzz::MakeWorkFolder("ini");
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::IniFile(folder, data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    fuzz::IniFile(Folder, Data, Size);
     return 0;
 }

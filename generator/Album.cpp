@@ -22,11 +22,13 @@ void ResetAlbumSettings() {
 
 std::string IndexPageName(const std::string& AlbumFileName, bool SeveralPages,
                           std::int32_t PageNumber) {
-    if (!SeveralPages)
+    if (!SeveralPages) {
         return AlbumFileName;
+    }
     std::string Number = std::to_string(PageNumber);
-    if (Number.size() < 3)
+    if (Number.size() < 3) {
         Number.insert(0, 3 - Number.size(), '0');
+    }
     const std::string Base =
         AlbumFileName.substr(0, AlbumFileName.size() - ExtractFileExt(AlbumFileName).size());
     return Base + Number + ".html";
@@ -37,8 +39,9 @@ namespace {
 // Copies the file that Member names into the thumbnail folder under a free name and
 // points Member at the copy. A missing file, an empty name or a set cancel flag skips it.
 void CopyBackgroundFile(std::string& Member) {
-    if (Member.empty() || !FileExists(Member) || Cancelled)
+    if (Member.empty() || !FileExists(Member) || Cancelled) {
         return;
+    }
     const std::string Name = ExtractFileName(Member);
     ShowStatus("Copying: " + Name);
     const std::string Destination = MakeUniqueFileName(AlbumSettings.ThumbDirectory + Name);
@@ -53,34 +56,40 @@ void AssignPages(std::int32_t Count, std::int32_t PageSize) {
     std::int32_t First = 0;
     std::int32_t Page = 0;
     for (std::int32_t I = 0; I < Count; ++I) {
-        if (!((I + 1) % PageSize == 0 || I == Count - 1))
+        if (!((I + 1) % PageSize == 0 || I == Count - 1)) {
             continue;
+        }
         const std::string Name = IndexPageName(AlbumSettings.AlbumFileName, Several, ++Page);
-        for (std::int32_t K = First; K <= I; ++K)
+        for (std::int32_t K = First; K <= I; ++K) {
             SetItemIndexName(K, Name);
+        }
         First = I + 1;
-        if (Several && Cancelled)
+        if (Several && Cancelled) {
             break;
+        }
     }
 }
 
 void WritePages(std::int32_t Count, std::int32_t PageSize) {
     std::int32_t First = 0;
     for (std::int32_t I = 0; I < Count; ++I) {
-        if (!((I + 1) % PageSize == 0 || I == Count - 1))
+        if (!((I + 1) % PageSize == 0 || I == Count - 1)) {
             continue;
+        }
         WriteIndexFile(GetItemIndexName(I), First, I);
         First = I + 1;
-        if (Cancelled)
+        if (Cancelled) {
             break;
+        }
     }
 }
 
 void FinishRun() {
     FirstPageName = GetItemCount() > 0 ? GetItemIndexName(0) : "";
     SetProgress(ProgressBar != nullptr ? ProgressBar->Max() : 0, "Done.");
-    if (GetItemCount() > 0)
+    if (GetItemCount() > 0) {
         FreeItems();
+    }
 }
 
 } // namespace
@@ -115,8 +124,9 @@ void Generate() {
     CreateDir(S.ThumbDirectory);
     if (S.EraseExistingFiles) {
         ShowStatus("Cleaning thumbnail directory (this may take a while)...");
-        if (!DeleteDirFiles(S.ThumbDirectory))
+        if (!DeleteDirFiles(S.ThumbDirectory)) {
             AddError("Thumbnail directory was not completely cleaned up.");
+        }
         ShowStatus("Done.");
     }
     CopyBackgroundFiles();
@@ -131,7 +141,8 @@ void Generate() {
         std::int64_t{std::max(S.ThumbRowsPerFile, 1)} * std::max(S.ThumbsPerRow, 1);
     const auto PageSize = static_cast<std::int32_t>(std::min<std::int64_t>(Product, INT32_MAX));
     AssignPages(Count, PageSize);
-    if (!Cancelled)
+    if (!Cancelled) {
         WritePages(Count, PageSize);
+    }
     FinishRun();
 }

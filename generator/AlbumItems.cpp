@@ -34,25 +34,28 @@ private:
 
 // Gives every item a name in ItemThumbDir with extension Ext that neither a file of Mask
 // there nor an earlier item holds. Field selects the CFile member to fill.
-void MakeUniqueNames(const std::string& Mask, const std::string& Ext, std::string CFile::*Field,
+void MakeUniqueNames(const std::string& Mask, const std::string& Ext, std::string CFile::* Field,
                      const std::string& ProgressText) {
     const std::int32_t Count = GetItemCount();
     InitProgress(Count);
     CTakenSet Taken;
     {
         const CDir Existing(ItemThumbDir, Mask, kDescriptionFileName);
-        for (int I = 0; I < Existing.Count(); ++I)
+        for (int I = 0; I < Existing.Count(); ++I) {
             Taken.Add(UpperText(Existing.Items(I).FFileName));
+        }
     }
     for (std::int32_t I = 0; I < Count; ++I) {
         const std::string Base = ExtractBaseName(Item(I).FFileName);
         std::string Candidate = ItemThumbDir + Base + Ext;
-        for (long long N = 1; Taken.Contains(UpperText(Candidate)); ++N)
+        for (long long N = 1; Taken.Contains(UpperText(Candidate)); ++N) {
             Candidate = ItemThumbDir + Base + " (" + std::to_string(N) + ")" + Ext;
+        }
         Item(I).*Field = Candidate;
         Taken.Add(UpperText(Candidate));
-        if (I % 100 == 0)
+        if (I % 100 == 0) {
             UpdateProgress(I, ProgressText + std::to_string(I + 1) + "/" + std::to_string(Count));
+        }
     }
     ShowStatus("Done.");
 }
@@ -67,8 +70,9 @@ void MakeUniqueHtmlNames() {
 }
 
 void ResetIndexNames() {
-    for (std::int32_t I = 0; I < GetItemCount(); ++I)
+    for (std::int32_t I = 0; I < GetItemCount(); ++I) {
         Item(I).FIndexFileName = "not defined";
+    }
 }
 
 } // namespace
@@ -79,8 +83,9 @@ void LoadItems(const std::string& SourceDir, const std::string& ThumbDir, SortKi
     // A listing that raises leaves the list held before in place.
     auto List = std::make_unique<CDir>(ItemSourceDir, kPictureMasks, kDescriptionFileName);
     ItemList = std::move(List);
-    if (ItemList->Count() == 0)
+    if (ItemList->Count() == 0) {
         return;
+    }
     MakeUniqueThumbNames();
     MakeUniqueHtmlNames();
     ResetIndexNames();
@@ -137,15 +142,17 @@ std::string GetNextHtmlName(std::int32_t I) {
 std::string GetPrevIndexName(std::int32_t I) {
     const std::string Cur = Item(I).FIndexFileName;
     std::int32_t J = I;
-    while (J > 0 && Item(J).FIndexFileName == Cur)
+    while (J > 0 && Item(J).FIndexFileName == Cur) {
         --J;
+    }
     return Item(J).FIndexFileName != Cur ? Item(J).FIndexFileName : "";
 }
 
 std::string GetNextIndexName(std::int32_t I) {
     const std::string Cur = Item(I).FIndexFileName;
     std::int32_t J = I;
-    while (J < GetItemCount() - 1 && Item(J).FIndexFileName == Cur)
+    while (J < GetItemCount() - 1 && Item(J).FIndexFileName == Cur) {
         ++J;
+    }
     return Item(J).FIndexFileName != Cur ? Item(J).FIndexFileName : "";
 }

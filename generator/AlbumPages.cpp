@@ -20,14 +20,15 @@ namespace {
 // A setting that holds a number as text, converted as the class library's StrToInt does.
 std::int32_t StrToInt(const std::string& S) {
     std::int32_t Value = 0;
-    if (!TryStrToInt(S, Value))
+    if (!TryStrToInt(S, Value)) {
         throw EConvertError("'" + S + "' is not a valid integer value");
+    }
     return Value;
 }
 
 // The line right after "<head>" on every page: without it a browser guesses a legacy code
 // page for the UTF-8 text when the server names no character set.
-const char* const CharsetLine =
+const char* const kCharsetLine =
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
 
 std::string Num(std::int64_t N) {
@@ -60,8 +61,9 @@ std::string BodyTag(const std::string& Background) {
 
 void AddFooterBlock(TLines& Lines) {
     const TAlbumSettings& S = AlbumSettings;
-    if (S.AlbumFooter.empty())
+    if (S.AlbumFooter.empty()) {
         return;
+    }
     Lines.insert(Lines.end(), {"<p>", "<font size=\"" + S.FontSize + "\">", "<center>", "<br>",
                                S.AlbumFooter, "</center>", "</font>", "</p>"});
 }
@@ -70,8 +72,9 @@ void AddFooterBlock(TLines& Lines) {
 // counts as one character.
 std::size_t CharsLength(const std::string& S, std::size_t Count) {
     std::size_t Pos = 0;
-    for (; Pos < S.size() && Count > 0; --Count)
+    for (; Pos < S.size() && Count > 0; --Count) {
         Pos += DecodeUtf8(S, Pos).Length;
+    }
     return Pos;
 }
 
@@ -80,14 +83,16 @@ std::size_t CharsLength(const std::string& S, std::size_t Count) {
 std::string CaptionName(const std::string& FileName) {
     const TAlbumSettings& S = AlbumSettings;
     std::string Name = ExtractFileName(FileName);
-    if (!S.ShowFileExtension)
+    if (!S.ShowFileExtension) {
         Name.resize(Name.size() - ExtractFileExt(Name).size());
+    }
     const auto MaxLen = static_cast<std::size_t>(std::max(S.NameMaxLen, 0));
     if (CharsLength(Name, MaxLen) < Name.size()) {
-        if (MaxLen > 3)
+        if (MaxLen > 3) {
             Name = Name.substr(0, CharsLength(Name, MaxLen - 3)) + "...";
-        else
+        } else {
             Name = Name.substr(0, CharsLength(Name, MaxLen));
+        }
     }
     return Name;
 }
@@ -100,8 +105,9 @@ std::vector<std::string> FolderNames(const std::string& Path) {
     std::size_t Start = Folder.find('/');
     while (Start != std::string::npos) {
         const std::size_t Next = Folder.find('/', Start + 1);
-        if (Next == std::string::npos)
+        if (Next == std::string::npos) {
             break;
+        }
         Names.push_back(Folder.substr(Start + 1, Next - Start - 1));
         Start = Next;
     }
@@ -143,28 +149,34 @@ std::string ReplaceApostrophes(const std::string& Text) {
     std::string Result;
     Result.reserve(Text.size());
     for (char C : Text) {
-        if (C == '\'')
+        if (C == '\'') {
             Result += "\xC2\xB4"; // U+00B4, the acute accent
-        else
+        } else {
             Result += C;
+        }
     }
     return Result;
 }
 
 std::string MakeRelativePath(const std::string& BaseName, const std::string& DestName) {
     // Without drive letters, an absolute and a relative path are what two drives were.
-    if (IsAbsolute(BaseName) != IsAbsolute(DestName))
+    if (IsAbsolute(BaseName) != IsAbsolute(DestName)) {
         return DestName;
+    }
     const std::vector<std::string> Base = FolderNames(BaseName);
     const std::vector<std::string> Dest = FolderNames(DestName);
     std::size_t Shared = 0;
-    while (Shared < Base.size() && Shared < Dest.size() && SameFileName(Base[Shared], Dest[Shared]))
+    while (Shared < Base.size() && Shared < Dest.size() &&
+           SameFileName(Base[Shared], Dest[Shared])) {
         ++Shared;
+    }
     std::string Result;
-    for (std::size_t I = Shared; I < Base.size(); ++I)
+    for (std::size_t I = Shared; I < Base.size(); ++I) {
         Result += "../";
-    for (std::size_t I = Shared; I < Dest.size(); ++I)
+    }
+    for (std::size_t I = Shared; I < Dest.size(); ++I) {
         Result += Dest[I] + "/";
+    }
     return Result + ExtractFileName(DestName);
 }
 
@@ -188,10 +200,12 @@ void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
     const std::string Name = ExtractFileName(GetItemFileName(Item));
     const std::string SafeName = HtmlSafeName(Name);
     std::string AltText = SafeName;
-    if (S.ShowFileTime)
+    if (S.ShowFileTime) {
         AltText += ", " + GetItemDate(Item);
-    if (S.ShowFileSize)
+    }
+    if (S.ShowFileSize) {
         AltText += ", " + GetItemSizeKB(Item) + " kB";
+    }
     const std::string PrevUrl = PathToUrl(ExtractFileName(GetPrevHtmlName(Item)));
     const std::string NextUrl = PathToUrl(ExtractFileName(GetNextHtmlName(Item)));
     const std::string IndexUrl = PathToUrl(ExtractFileName(GetItemIndexName(Item)));
@@ -202,17 +216,20 @@ void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
         BgName.empty() ? "" : " background=\"" + PathToUrl(BgName) + "\"";
     const std::string Description = GetItemDescription(Item);
 
-    TLines Lines = {"<html>", "<head>", CharsetLine,
+    TLines Lines = {"<html>", "<head>", kCharsetLine,
                     "<meta name=\"DESCRIPTION\" content=\"" + SafeName + "\">",
                     "<meta name=\"GENERATOR\" content=\"Lumivar 2.0\">"};
-    if (S.SlideShow)
+    if (S.SlideShow) {
         Lines.push_back("<meta http-equiv=\"REFRESH\" content=" + Num(S.SlideShowDelay) +
                         ";url=\"" + SlideUrl + "\">");
+    }
     Lines.insert(Lines.end(), {"<title>", SafeName, "</title>", "</head>", BodyTag(Background)});
-    if (!S.BgSound.empty())
+    if (!S.BgSound.empty()) {
         Lines.push_back("<bgsound src=\"" + PathToUrl(ExtractFileName(S.BgSound)) + "\">");
-    if (!S.Font.empty())
+    }
+    if (!S.Font.empty()) {
         Lines.push_back("<font face=\"" + S.Font + "\">");
+    }
     const std::string IndexPart =
         " | " + MouseOverLink("../" + IndexUrl + "#row" + Num(RowNumber), S.IndexText) + " | ";
     Lines.insert(Lines.end(),
@@ -221,13 +238,15 @@ void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
                   "</font>", "</center>", "</p>", "<p>", "<center>",
                   "<img src=\"../" + PathToUrl(Name) + "\" alt=\"" + AltText + "\">", "</center>",
                   "</p>"});
-    if (!Description.empty())
+    if (!Description.empty()) {
         Lines.insert(Lines.end(), {"<p>", "<center>", "<table>", "<tr>", "<td>",
                                    "<font size=\"" + S.FontSize + "\">", Description, "</font>",
                                    "</td>", "</tr>", "</table>", "</center>", "</p>"});
+    }
     AddFooterBlock(Lines);
-    if (!S.Font.empty())
+    if (!S.Font.empty()) {
         Lines.push_back("</font>");
+    }
     Lines.insert(Lines.end(), {"</body>", "</html>"});
     SaveList(GetItemHtmlName(Item), Lines);
 }
@@ -245,22 +264,25 @@ void WriteIndexHeader(TLines& Lines, std::int32_t First) {
     const std::string PrevPage = GetPrevIndexName(First);
     const std::string NextPage = GetNextIndexName(First);
     const std::string ThumbDir = RelativeThumbDir(S.AlbumDirectory);
-    Lines.insert(Lines.end(), {"<html>", "<head>", CharsetLine,
+    Lines.insert(Lines.end(), {"<html>", "<head>", kCharsetLine,
                                "<meta name=\"DESCRIPTION\" content=\"" + S.AlbumHeader + "\">",
                                "<meta name=\"GENERATOR\" content=\"Lumivar 2.0\">"});
-    if (!S.AlbumName.empty())
+    if (!S.AlbumName.empty()) {
         Lines.insert(Lines.end(), {"<title>", S.AlbumName, "</title>"});
+    }
     Lines.push_back("</head>");
     const std::string Background =
         S.BgImage.empty()
             ? ""
             : " background=\"" + PathToUrl(ThumbDir + ExtractFileName(S.BgImage)) + "\"";
     Lines.push_back(BodyTag(Background));
-    if (!S.BgSound.empty())
+    if (!S.BgSound.empty()) {
         Lines.push_back("<bgsound src=\"" + PathToUrl(ThumbDir + ExtractFileName(S.BgSound)) +
                         "\">");
-    if (!S.Font.empty())
+    }
+    if (!S.Font.empty()) {
         Lines.push_back("<font face=\"" + S.Font + "\">");
+    }
     if (!PrevPage.empty() || !NextPage.empty()) {
         const std::string NavLine =
             LinkOrText(PathToUrl(ExtractFileName(PrevPage)), S.PreviousText) + " | " +
@@ -269,26 +291,29 @@ void WriteIndexHeader(TLines& Lines, std::int32_t First) {
                      {"<p>", "<center>", "<font size=\"" + Num(StrToInt(S.FontSize) + 1LL) + "\">",
                       NavLine, "</font>", "</center>", "&nbsp;", "</p>"});
     }
-    if (!S.AlbumHeader.empty())
+    if (!S.AlbumHeader.empty()) {
         Lines.insert(Lines.end(), {"<p>", "<center>",
                                    "<" + S.HeaderSize + "><font color=\"" + S.HeaderColor + "\">" +
                                        S.AlbumHeader + "</font></" + S.HeaderSize + ">",
                                    "</center>", "&nbsp;", "</p>"});
+    }
 }
 
 void WriteThumbTable(TLines& Lines, std::int32_t First, std::int32_t Last) {
     const TAlbumSettings& S = AlbumSettings;
     Lines.insert(Lines.end(), {"<p>", "<center>"});
     std::string Table = "<table border=\"" + S.TableBorder + "\"";
-    if (S.UseTableBgColor)
+    if (S.UseTableBgColor) {
         Table += " bgcolor=\"" + S.TableBgColor + "\"";
+    }
     Lines.push_back(Table + ">");
     Lines.push_back("<tr>");
     // A row length below 1 lies outside what the front end gives; it counts as 1.
     const std::int32_t PerRow = std::max(S.ThumbsPerRow, 1);
     const std::int32_t Spacers = std::min(GetItemCount(), PerRow);
-    for (std::int32_t I = 0; I < Spacers; ++I)
+    for (std::int32_t I = 0; I < Spacers; ++I) {
         Lines.push_back("<td><br></td>");
+    }
     Lines.push_back("</tr>");
     std::int32_t RowStart = First;
     std::int32_t RowNumber = 1;
@@ -297,8 +322,9 @@ void WriteThumbTable(TLines& Lines, std::int32_t First, std::int32_t Last) {
             WriteThumbRow(Lines, RowStart, I, RowNumber);
             RowStart = I + 1;
             ++RowNumber;
-            if (Cancelled)
+            if (Cancelled) {
                 break;
+            }
         }
     }
     Lines.insert(Lines.end(), {"</table>", "</center>", "</p>"});
@@ -318,8 +344,9 @@ void MakeItemThumbnail(std::int32_t I) {
     const std::string Thumb = GetItemThumbName(I);
     const bool Made =
         CreateThumbnail(GetItemFileName(I), Thumb, S.ThumbGeometryW, S.ThumbGeometryH);
-    if (!Made || (FileExists(Thumb) && FileSizeOf(Thumb) == 0))
+    if (!Made || (FileExists(Thumb) && FileSizeOf(Thumb) == 0)) {
         CreateThumbnail(S.EmptyThumbnail, Thumb, S.ThumbGeometryW, S.ThumbGeometryH);
+    }
 }
 
 } // namespace
@@ -331,20 +358,23 @@ void WriteThumbRow(TLines& Lines, std::int32_t First, std::int32_t Last, std::in
     Lines.push_back("<tr id=\"row" + Num(RowNumber) + "\">");
     for (std::int32_t I = First; I <= Last; ++I) {
         StepProgress();
-        if (Cancelled)
+        if (Cancelled) {
             break;
+        }
         MakeItemThumbnail(I);
         Lines.push_back(MakeThumbCell(GetItemThumbName(I), ExtractFileName(GetItemFileName(I)),
                                       ItemLink(I), S.AlbumDirectory));
-        if (S.GenerateHTMLImages)
+        if (S.GenerateHTMLImages) {
             WriteImagePage(I, RowNumber);
+        }
     }
     Lines.push_back("</tr>");
     if (S.ShowFileName || S.ShowFileTime || S.ShowFileSize) {
         Lines.push_back("<tr>");
-        for (std::int32_t I = First; I <= Last; ++I)
+        for (std::int32_t I = First; I <= Last; ++I) {
             Lines.push_back(MakeCaptionCell(ItemLink(I), GetItemFileName(I), GetItemSizeKB(I),
                                             GetItemDate(I), S.AlbumDirectory));
+        }
         Lines.push_back("</tr>");
     }
 }
@@ -366,20 +396,24 @@ std::string MakeCaptionCell(const std::string& Link, const std::string& FileName
                             const std::string& BaseDir) {
     const TAlbumSettings& S = AlbumSettings;
     std::string Cell = "<td align=\"center\" valign=\"top\"><font size=\"" + S.FontSize + "\">";
-    if (S.ShowFileName)
+    if (S.ShowFileName) {
         Cell += "<a href =\"" + PathToUrl(MakeRelativePath(BaseDir, Link)) + "\" " +
                 MouseOverAttributes(HtmlSafeName(ReplaceApostrophes(ExtractFileName(FileName)))) +
                 ">" + HtmlSafeName(CaptionName(FileName)) + "</a><br>";
-    if (S.ShowFileTime)
+    }
+    if (S.ShowFileTime) {
         Cell += DateText + "<br>";
-    if (S.ShowFileSize)
+    }
+    if (S.ShowFileSize) {
         Cell += SizeText + " kB<br>";
+    }
     return Cell + "</font><p><br></p></td>";
 }
 
 void WriteIndexFooter(TLines& Lines) {
     AddFooterBlock(Lines);
-    if (!AlbumSettings.Font.empty())
+    if (!AlbumSettings.Font.empty()) {
         Lines.push_back("</font>");
+    }
     Lines.insert(Lines.end(), {"</body>", "</html>"});
 }

@@ -16,8 +16,9 @@ bool Attached() {
 } // namespace
 
 void PumpMessages() {
-    if (HostApp != nullptr)
+    if (HostApp != nullptr) {
         HostApp->ProcessMessages();
+    }
 }
 
 void SetProgress(std::int32_t Max, const std::string& Text) {
@@ -47,8 +48,9 @@ void UpdateProgress(std::int32_t Position, const std::string& Text) {
 }
 
 void ShowStatus(const std::string& Text) {
-    if (Attached())
+    if (Attached()) {
         ProgressLabel->SetText(Text);
+    }
     PumpMessages();
 }
 

@@ -18,14 +18,15 @@ namespace {
 // Folder part + base name + "*" + extension; '' when the base name is empty.
 std::string PrefixPattern(const std::string& Path) {
     const std::string Base = ExtractBaseName(Path);
-    if (Base.empty())
+    if (Base.empty()) {
         return "";
+    }
     return ExtractFilePath(Path) + Base + "*" + ExtractFileExt(Path);
 }
 
 bool SameFile(const std::string& A, const std::string& B) {
-    struct stat SA {};
-    struct stat SB {};
+    struct stat SA{};
+    struct stat SB{};
     return ::stat(A.c_str(), &SA) == 0 && ::stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
            SA.st_ino == SB.st_ino;
 }
@@ -44,8 +45,9 @@ std::string ExtractBaseName(const std::string& Path) {
 }
 
 bool IsValidFileNameChar(char32_t C) {
-    if ((C >= U'0' && C <= U'9') || (C >= U'A' && C <= U'Z') || (C >= U'a' && C <= U'z'))
+    if ((C >= U'0' && C <= U'9') || (C >= U'A' && C <= U'Z') || (C >= U'a' && C <= U'z')) {
         return true;
+    }
     switch (C) {
     case U'_':
     case U'.':
@@ -80,8 +82,9 @@ bool IsValidFileNameChar(char32_t C) {
 bool IsValidFileName(const std::string& S) {
     for (std::size_t Pos = 0; Pos < S.size();) {
         const Utf8Char C = DecodeUtf8(S, Pos);
-        if (C.Code < 0 || !IsValidFileNameChar(static_cast<char32_t>(C.Code)))
+        if (C.Code < 0 || !IsValidFileNameChar(static_cast<char32_t>(C.Code))) {
             return false;
+        }
         Pos += C.Length;
     }
     return true;
@@ -100,8 +103,9 @@ std::string MakeUniqueFileName(const std::string& FileName) {
     const std::string Stem = ExtractFilePath(FileName) + ExtractBaseName(FileName);
     const std::string Ext = ExtractFileExt(FileName);
     std::string Candidate = FileName;
-    for (long long N = 1; FileExists(Candidate); ++N)
+    for (long long N = 1; FileExists(Candidate); ++N) {
         Candidate = Stem + " (" + std::to_string(N) + ")" + Ext;
+    }
     return Candidate;
 }
 
@@ -121,34 +125,40 @@ bool IsDirectoryWritable(const std::string& Dir) {
 
 bool DeleteDirFiles(const std::string& Dir) {
     // A folder reached through a link lies outside the album: its files are not ours.
-    if (IsSymbolicLink(Dir))
+    if (IsSymbolicLink(Dir)) {
         return false;
+    }
     const CDir Listing(Dir, "*.*", kDescriptionFileName);
     bool Result = true;
-    for (int I = 0; I < Listing.Count(); ++I)
-        if (!DeleteFile(Listing.Items(I).FFileName))
+    for (int I = 0; I < Listing.Count(); ++I) {
+        if (!DeleteFile(Listing.Items(I).FFileName)) {
             Result = false;
+        }
+    }
     return Result;
 }
 
 void CopyFileTo(const std::string& Src, const std::string& Dst) {
     const std::string FullDst = ExpandFileName(Dst);
-    std::vector<char> Buffer(CopyBufSize);
+    std::vector<char> Buffer(kCopyBufSize);
     {
         TFileStream In(Src, TFileStream::Mode::OpenRead);
         // Creating the destination would empty the source itself; Windows refuses this
         // through the sharing rules.
-        if (SameFile(Src, FullDst))
+        if (SameFile(Src, FullDst)) {
             throw EFCreateError(FullDst);
+        }
         TFileStream Out(FullDst, TFileStream::Mode::Create);
         // ReadSome raises on a failed read, so a short read is the end of the file; a
         // failed write raises here. Both streams close on the way out.
         for (;;) {
-            const std::size_t Count = In.ReadSome(Buffer.data(), CopyBufSize);
-            if (Count > 0 && Out.Write(Buffer.data(), Count) != Count)
+            const std::size_t Count = In.ReadSome(Buffer.data(), kCopyBufSize);
+            if (Count > 0 && Out.Write(Buffer.data(), Count) != Count) {
                 throw EWriteError();
-            if (Count < CopyBufSize)
+            }
+            if (Count < kCopyBufSize) {
                 break;
+            }
         }
         Out.Close();
         In.Close();
@@ -164,13 +174,16 @@ bool PrefixedFilesExist(const std::string& Path) {
 
 bool DeletePrefixedFiles(const std::string& Path) {
     const std::string Pattern = PrefixPattern(Path);
-    if (Pattern.empty())
+    if (Pattern.empty()) {
         return true;
+    }
     const std::string Folder = ExtractFilePath(Path);
     bool Result = true;
-    for (const TSearchRec& Rec : FindFiles(Pattern))
-        if (!DeleteFile(Folder + Rec.Name))
+    for (const TSearchRec& Rec : FindFiles(Pattern)) {
+        if (!DeleteFile(Folder + Rec.Name)) {
             Result = false;
+        }
+    }
     return Result;
 }
 

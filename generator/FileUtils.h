@@ -12,7 +12,7 @@
 
 #include "FileSystem.h"
 
-inline constexpr std::size_t CopyBufSize = 8192;
+inline constexpr std::size_t kCopyBufSize = 8192;
 
 // The extension of Path's file-name part, dot included; '' when it has no ".".
 std::string ExtractFileExt(const std::string& Path);

@@ -5,11 +5,11 @@
 bool CreateThumbnail(const std::string& Src, const std::string& Dst, std::int32_t MaxWidth,
                      std::int32_t MaxHeight) {
     try {
-        TJpegGraphic jpeg;
-        LoadFittedPicture(Src, MaxWidth, MaxHeight, jpeg, TUnfittedSize::StopReading);
-        jpeg.Quality = 85;
-        jpeg.Progressive = true;
-        jpeg.SaveToFile(Dst);
+        TJpegGraphic Jpeg;
+        LoadFittedPicture(Src, MaxWidth, MaxHeight, Jpeg, TUnfittedSize::StopReading);
+        Jpeg.Quality = 85;
+        Jpeg.Progressive = true;
+        Jpeg.SaveToFile(Dst);
         return true;
     } catch (...) {
         return false;

@@ -2,78 +2,78 @@
 
 namespace {
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+bool IsLeapYear(int Year) {
+    return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
 }
 
-int DaysInMonth(int year, int month) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+int DaysInMonth(int Year, int Month) {
+    static const int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month - 1];
 }
 
 } // namespace
 
-std::int32_t PackDosDateTime(const std::tm& local) {
-    const long year = static_cast<long>(local.tm_year) + 1900;
-    if (year < 1980) {
-        return MinPackedTime;
+std::int32_t PackDosDateTime(const std::tm& Local) {
+    const long Year = static_cast<long>(Local.tm_year) + 1900;
+    if (Year < 1980) {
+        return kMinPackedTime;
     }
-    if (year > 2107) {
-        return MaxPackedTime;
+    if (Year > 2107) {
+        return kMaxPackedTime;
     }
     // Fields out of range (a leap second, a hand-made tm) are clamped into the layout.
-    const auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-    const unsigned month = clamp(local.tm_mon + 1, 1, 12);
-    const unsigned day = clamp(local.tm_mday, 1, DaysInMonth(static_cast<int>(year), month));
-    const unsigned hour = clamp(local.tm_hour, 0, 23);
-    const unsigned minute = clamp(local.tm_min, 0, 59);
-    const unsigned second = clamp(local.tm_sec, 0, 59);
-    const unsigned packed = (static_cast<unsigned>(year - 1980) << 25) | (month << 21) |
-                            (day << 16) | (hour << 11) | (minute << 5) | (second / 2);
-    return static_cast<std::int32_t>(packed);
+    const auto Clamp = [](int V, int Lo, int Hi) { return V < Lo ? Lo : V > Hi ? Hi : V; };
+    const unsigned Month = Clamp(Local.tm_mon + 1, 1, 12);
+    const unsigned Day = Clamp(Local.tm_mday, 1, DaysInMonth(static_cast<int>(Year), Month));
+    const unsigned Hour = Clamp(Local.tm_hour, 0, 23);
+    const unsigned Minute = Clamp(Local.tm_min, 0, 59);
+    const unsigned Second = Clamp(Local.tm_sec, 0, 59);
+    const unsigned Packed = (static_cast<unsigned>(Year - 1980) << 25) | (Month << 21) |
+                            (Day << 16) | (Hour << 11) | (Minute << 5) | (Second / 2);
+    return static_cast<std::int32_t>(Packed);
 }
 
-std::int32_t UnixTimeToPacked(std::time_t t) {
-    std::tm local{};
-    if (localtime_r(&t, &local) == nullptr) {
-        return t < 0 ? MinPackedTime : MaxPackedTime;
+std::int32_t UnixTimeToPacked(std::time_t T) {
+    std::tm Local{};
+    if (localtime_r(&T, &Local) == nullptr) {
+        return T < 0 ? kMinPackedTime : kMaxPackedTime;
     }
-    return PackDosDateTime(local);
+    return PackDosDateTime(Local);
 }
 
-bool UnpackDosDateTime(std::int32_t packed, std::tm& local) {
-    const auto u = static_cast<std::uint32_t>(packed);
-    const int year = static_cast<int>(u >> 25) + 1980;
-    const int month = static_cast<int>((u >> 21) & 0x0F);
-    const int day = static_cast<int>((u >> 16) & 0x1F);
-    const int hour = static_cast<int>((u >> 11) & 0x1F);
-    const int minute = static_cast<int>((u >> 5) & 0x3F);
-    const int second = static_cast<int>(u & 0x1F) * 2;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
+bool UnpackDosDateTime(std::int32_t Packed, std::tm& Local) {
+    const auto U = static_cast<std::uint32_t>(Packed);
+    const int Year = static_cast<int>(U >> 25) + 1980;
+    const int Month = static_cast<int>((U >> 21) & 0x0F);
+    const int Day = static_cast<int>((U >> 16) & 0x1F);
+    const int Hour = static_cast<int>((U >> 11) & 0x1F);
+    const int Minute = static_cast<int>((U >> 5) & 0x3F);
+    const int Second = static_cast<int>(U & 0x1F) * 2;
+    if (Month < 1 || Month > 12 || Day < 1 || Day > DaysInMonth(Year, Month) || Hour > 23 ||
+        Minute > 59 || Second > 59) {
         return false;
     }
-    local = std::tm{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
+    Local = std::tm{};
+    Local.tm_year = Year - 1900;
+    Local.tm_mon = Month - 1;
+    Local.tm_mday = Day;
+    Local.tm_hour = Hour;
+    Local.tm_min = Minute;
+    Local.tm_sec = Second;
+    Local.tm_isdst = -1;
     // Day of the week and of the year, so that any strftime field can be used.
-    std::tm copy = local;
-    if (mktime(&copy) != static_cast<std::time_t>(-1)) {
-        local.tm_wday = copy.tm_wday;
-        local.tm_yday = copy.tm_yday;
+    std::tm Copy = Local;
+    if (mktime(&Copy) != static_cast<std::time_t>(-1)) {
+        Local.tm_wday = Copy.tm_wday;
+        Local.tm_yday = Copy.tm_yday;
     }
     return true;
 }
 
-std::time_t PackedToUnixTime(std::int32_t packed) {
-    std::tm local{};
-    if (!UnpackDosDateTime(packed, local)) {
+std::time_t PackedToUnixTime(std::int32_t Packed) {
+    std::tm Local{};
+    if (!UnpackDosDateTime(Packed, Local)) {
         return -1;
     }
-    return mktime(&local);
+    return mktime(&Local);
 }

@@ -8,7 +8,7 @@
 // Root of every runtime error of the system.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
     // The text shown to the user.
     const std::string& Message() const noexcept { return FMessage; }
     const char* what() const noexcept override { return FMessage.c_str(); }
@@ -26,20 +26,20 @@ public:
 // A file that cannot be opened: "Cannot open file %s" with the name as given.
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(const std::string& fileName);
+    explicit EFOpenError(const std::string& FileName);
 };
 
 // A file that cannot be created: "Cannot create file %s" with the name as given.
 class EFCreateError : public EStreamError {
 public:
-    explicit EFCreateError(const std::string& fileName);
+    explicit EFCreateError(const std::string& FileName);
 };
 
 // A read that delivered less than was asked for: "Stream read error".
 class EReadError : public EStreamError {
 public:
     EReadError();
-    explicit EReadError(std::string message) : EStreamError(std::move(message)) {}
+    explicit EReadError(std::string Message) : EStreamError(std::move(Message)) {}
 };
 
 // A failed write: "Stream write error" by default; UnableToWrite gives the settings
@@ -47,9 +47,9 @@ public:
 class EWriteError : public EStreamError {
 public:
     EWriteError();
-    explicit EWriteError(std::string message) : EStreamError(std::move(message)) {}
+    explicit EWriteError(std::string Message) : EStreamError(std::move(Message)) {}
     // "Unable to write to %s" with the file name.
-    static EWriteError UnableToWrite(const std::string& fileName);
+    static EWriteError UnableToWrite(const std::string& FileName);
 };
 
 // A text that does not convert (to a number, a date ...); the caller gives the message.
@@ -61,5 +61,5 @@ public:
 // An index outside a list: "List index out of bounds (%d)" with the index.
 class EListError : public Exception {
 public:
-    explicit EListError(int index);
+    explicit EListError(int Index);
 };

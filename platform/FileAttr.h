@@ -7,6 +7,6 @@
 #include <string>
 
 // The attribute bits of an entry named Name (bare name) with the status St.
-std::int32_t AttrFromStat(const std::string& name, const struct stat& st);
+std::int32_t AttrFromStat(const std::string& Name, const struct stat& St);
 // Status of Path, following links; a dangling link reports the link itself.
-bool StatEntry(const std::string& path, struct stat& st);
+bool StatEntry(const std::string& Path, struct stat& St);

@@ -15,139 +15,139 @@
 namespace {
 
 // The characters of a text as upper-cased code points (invalid bytes as negatives).
-std::vector<long> UpperChars(std::string_view s) {
-    std::vector<long> out;
-    out.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const Utf8Char c = DecodeUtf8(s, pos);
-        out.push_back(UpperChar(c.Code));
-        pos += c.Length;
+std::vector<long> UpperChars(std::string_view S) {
+    std::vector<long> Out;
+    Out.reserve(S.size());
+    for (std::size_t Pos = 0; Pos < S.size();) {
+        const Utf8Char C = DecodeUtf8(S, Pos);
+        Out.push_back(UpperChar(C.Code));
+        Pos += C.Length;
     }
-    return out;
+    return Out;
 }
 
 // "*" and "?" matching with one backtracking point per star: linear in practice.
-bool MatchChars(const std::vector<long>& name, const std::vector<long>& pattern,
-                std::size_t patternLength) {
-    std::size_t n = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::string::npos;
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        if (p < patternLength && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < patternLength && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (starP != std::string::npos) {
-            p = starP + 1;
-            n = ++starN;
+bool MatchChars(const std::vector<long>& Name, const std::vector<long>& Pattern,
+                std::size_t PatternLength) {
+    std::size_t N = 0;
+    std::size_t P = 0;
+    std::size_t StarP = std::string::npos;
+    std::size_t StarN = 0;
+    while (N < Name.size()) {
+        if (P < PatternLength && Pattern[P] == '*') {
+            StarP = P++;
+            StarN = N;
+        } else if (P < PatternLength && (Pattern[P] == '?' || Pattern[P] == Name[N])) {
+            ++P;
+            ++N;
+        } else if (StarP != std::string::npos) {
+            P = StarP + 1;
+            N = ++StarN;
         } else {
             return false;
         }
     }
-    while (p < patternLength && pattern[p] == '*') {
-        ++p;
+    while (P < PatternLength && Pattern[P] == '*') {
+        ++P;
     }
-    return p == patternLength;
+    return P == PatternLength;
 }
 
 struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
+    void operator()(DIR* D) const { closedir(D); }
 };
 
 // Appends the entry Name of Folder when it can be looked at and the folder filter lets
 // it pass.
-void Report(std::vector<TSearchRec>& result, const std::string& folder, const std::string& name,
-            bool withFolders) {
-    struct stat st;
-    if (!StatEntry(folder + name, st)) {
+void Report(std::vector<TSearchRec>& Result, const std::string& Folder, const std::string& Name,
+            bool WithFolders) {
+    struct stat St;
+    if (!StatEntry(Folder + Name, St)) {
         return; // gone between the listing and the look
     }
-    const bool isFolder = S_ISDIR(st.st_mode);
-    if (isFolder && !withFolders) {
+    const bool IsFolder = S_ISDIR(St.st_mode);
+    if (IsFolder && !WithFolders) {
         return;
     }
-    TSearchRec rec;
-    rec.Name = name;
-    rec.Size = isFolder ? 0 : static_cast<std::int64_t>(st.st_size);
-    rec.SizeLow = static_cast<std::int32_t>(static_cast<std::uint32_t>(rec.Size));
-    rec.Time = UnixTimeToPacked(st.st_mtime);
-    rec.Attr = AttrFromStat(name, st);
-    result.push_back(std::move(rec));
+    TSearchRec Rec;
+    Rec.Name = Name;
+    Rec.Size = IsFolder ? 0 : static_cast<std::int64_t>(St.st_size);
+    Rec.SizeLow = static_cast<std::int32_t>(static_cast<std::uint32_t>(Rec.Size));
+    Rec.Time = UnixTimeToPacked(St.st_mtime);
+    Rec.Attr = AttrFromStat(Name, St);
+    Result.push_back(std::move(Rec));
 }
 
 // A name without wildcards matches at most the few entries that differ from it only in
 // letter case. When the folder index shows at most one of them, that one alone is what
 // the listing would report, so it is looked at without listing. With two or more, the
 // listing's order decides which comes first, and only the listing knows it.
-bool SearchExactName(std::vector<TSearchRec>& result, const std::string& folder,
-                     const std::string& mask, bool withFolders) {
-    if (mask.find_first_of("*?") != std::string::npos) {
+bool SearchExactName(std::vector<TSearchRec>& Result, const std::string& Folder,
+                     const std::string& Mask, bool WithFolders) {
+    if (Mask.find_first_of("*?") != std::string::npos) {
         return false;
     }
-    const std::optional<std::vector<std::string>> variants = CaseVariants(folder, mask);
-    if (!variants) {
+    const std::optional<std::vector<std::string>> Variants = CaseVariants(Folder, Mask);
+    if (!Variants) {
         return false;
     }
-    const std::string* match = nullptr;
-    for (const std::string& name : *variants) {
-        if (MatchesMask(name, mask)) {
-            if (match != nullptr) {
+    const std::string* Match = nullptr;
+    for (const std::string& Name : *Variants) {
+        if (MatchesMask(Name, Mask)) {
+            if (Match != nullptr) {
                 return false;
             }
-            match = &name;
+            Match = &Name;
         }
     }
-    if (match != nullptr) {
-        Report(result, folder, *match, withFolders);
+    if (Match != nullptr) {
+        Report(Result, Folder, *Match, WithFolders);
     }
     return true;
 }
 
-std::vector<TSearchRec> Search(const std::string& pattern, bool withFolders) {
-    std::vector<TSearchRec> result;
-    const std::string folder = ExtractFilePath(pattern);
-    const std::string mask = ExtractFileName(pattern);
-    if (mask.empty() || SearchExactName(result, folder, mask, withFolders)) {
-        return result;
+std::vector<TSearchRec> Search(const std::string& Pattern, bool WithFolders) {
+    std::vector<TSearchRec> Result;
+    const std::string Folder = ExtractFilePath(Pattern);
+    const std::string Mask = ExtractFileName(Pattern);
+    if (Mask.empty() || SearchExactName(Result, Folder, Mask, WithFolders)) {
+        return Result;
     }
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) {
-        return result;
+    std::unique_ptr<DIR, DirCloser> Dir(opendir(Folder.empty() ? "." : Folder.c_str()));
+    if (!Dir) {
+        return Result;
     }
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != ".." && MatchesMask(name, mask)) {
-            Report(result, folder, name, withFolders);
+    while (const dirent* Entry = readdir(Dir.get())) {
+        const std::string Name = Entry->d_name;
+        if (Name != "." && Name != ".." && MatchesMask(Name, Mask)) {
+            Report(Result, Folder, Name, WithFolders);
         }
     }
-    return result;
+    return Result;
 }
 
 } // namespace
 
-bool MatchesMask(const std::string& name, const std::string& pattern) {
-    const std::vector<long> n = UpperChars(name);
-    const std::vector<long> p = UpperChars(pattern);
-    if (MatchChars(n, p, p.size())) {
+bool MatchesMask(const std::string& Name, const std::string& Pattern) {
+    const std::vector<long> N = UpperChars(Name);
+    const std::vector<long> P = UpperChars(Pattern);
+    if (MatchChars(N, P, P.size())) {
         return true;
     }
     // A final ".*" may also match the end of the name.
-    const std::size_t len = p.size();
-    return len >= 2 && p[len - 2] == '.' && p[len - 1] == '*' && MatchChars(n, p, len - 2);
+    const std::size_t Len = P.size();
+    return Len >= 2 && P[Len - 2] == '.' && P[Len - 1] == '*' && MatchChars(N, P, Len - 2);
 }
 
-std::vector<TSearchRec> FindFiles(const std::string& pattern) {
-    return Search(pattern, false);
+std::vector<TSearchRec> FindFiles(const std::string& Pattern) {
+    return Search(Pattern, false);
 }
 
-std::vector<TSearchRec> FindEntries(const std::string& pattern) {
-    return Search(pattern, true);
+std::vector<TSearchRec> FindEntries(const std::string& Pattern) {
+    return Search(Pattern, true);
 }
 
-bool FileExists(const std::string& name) {
-    const std::vector<TSearchRec> entries = FindEntries(name);
-    return !entries.empty() && (entries.front().Attr & faDirectory) == 0;
+bool FileExists(const std::string& Name) {
+    const std::vector<TSearchRec> Entries = FindEntries(Name);
+    return !Entries.empty() && (Entries.front().Attr & faDirectory) == 0;
 }

@@ -27,16 +27,16 @@ struct TSearchRec {
 };
 
 // True when Name matches Pattern under the wildcard rules above (no folder parts).
-bool MatchesMask(const std::string& name, const std::string& pattern);
+bool MatchesMask(const std::string& Name, const std::string& Pattern);
 
 // The non-folder entries that match Pattern (attribute filter 0x2F: hidden, read-only and
 // system files too, folders never), in the order the directory reports them. A folder
 // that cannot be read gives an empty list.
-std::vector<TSearchRec> FindFiles(const std::string& pattern);
+std::vector<TSearchRec> FindFiles(const std::string& Pattern);
 
 // Every entry that matches Pattern, folders included, in the directory's order.
-std::vector<TSearchRec> FindEntries(const std::string& pattern);
+std::vector<TSearchRec> FindEntries(const std::string& Pattern);
 
 // The existence test: Name (wildcards allowed in its file-name part) exists when the
 // search reports at least one entry and the first one reported is not a folder.
-bool FileExists(const std::string& name);
+bool FileExists(const std::string& Name);

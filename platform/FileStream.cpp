@@ -12,55 +12,55 @@
 
 namespace {
 
-int OpenHandle(const std::string& fileName, TFileStream::Mode mode) {
+int OpenHandle(const std::string& FileName, TFileStream::Mode OpenMode) {
     using Mode = TFileStream::Mode;
-    if (fileName.empty()) {
+    if (FileName.empty()) {
         return -1;
     }
-    const bool writes = mode != Mode::OpenRead;
+    const bool Writes = OpenMode != Mode::OpenRead;
     // Windows refuses to write to a read-only file, whoever asks.
-    if (writes && IsReadOnlyFile(fileName)) {
+    if (Writes && IsReadOnlyFile(FileName)) {
         return -1;
     }
-    int flags = O_CLOEXEC;
-    switch (mode) {
+    int Flags = O_CLOEXEC;
+    switch (OpenMode) {
     case Mode::OpenRead:
-        flags |= O_RDONLY;
+        Flags |= O_RDONLY;
         break;
     case Mode::OpenWrite:
-        flags |= O_WRONLY;
+        Flags |= O_WRONLY;
         break;
     case Mode::OpenReadWrite:
-        flags |= O_RDWR;
+        Flags |= O_RDWR;
         break;
     case Mode::Create:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        Flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     case Mode::CreateNew:
-        flags |= O_RDWR | O_CREAT | O_EXCL;
+        Flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
     // Reading takes regular files only: a named pipe would wait for a writer, a device
     // might never end. The open itself must not wait either, so it does not block, and
     // the check is made on what was opened, not on the name.
-    if (!writes) {
-        flags |= O_NONBLOCK;
+    if (!Writes) {
+        Flags |= O_NONBLOCK;
     }
-    int fd;
+    int Fd;
     do {
-        fd = open(fileName.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+        Fd = open(FileName.c_str(), Flags, 0666);
+    } while (Fd < 0 && errno == EINTR);
+    if (Fd < 0) {
         return -1;
     }
     // A folder opens for reading on Linux, never on Windows.
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (!writes && !S_ISREG(st.st_mode)) ||
-        (!writes && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
-        close(fd);
+    struct stat St;
+    if (fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode) || (!Writes && !S_ISREG(St.st_mode)) ||
+        (!Writes && fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        close(Fd);
         return -1;
     }
-    return fd;
+    return Fd;
 }
 
 // What one Transfer moved, and whether the system refused a step.
@@ -71,37 +71,37 @@ struct Moved {
 
 // Repeats Step (a read or write of the bytes from Done on) until Count bytes are moved,
 // the end of the file, or an error; an interrupted call is repeated.
-template <class Step> Moved Transfer(int handle, std::size_t count, Step step) {
-    Moved moved;
-    while (handle >= 0 && moved.Bytes < count) {
-        const ssize_t n = step(moved.Bytes);
-        if (n < 0 && errno == EINTR) {
+template <class Step> Moved Transfer(int Handle, std::size_t Count, Step DoStep) {
+    Moved Outcome;
+    while (Handle >= 0 && Outcome.Bytes < Count) {
+        const ssize_t N = DoStep(Outcome.Bytes);
+        if (N < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            moved.Failed = n < 0;
+        if (N <= 0) {
+            Outcome.Failed = N < 0;
             break;
         }
-        moved.Bytes += static_cast<std::size_t>(n);
+        Outcome.Bytes += static_cast<std::size_t>(N);
     }
-    return moved;
+    return Outcome;
 }
 
-Moved ReadUpTo(int handle, void* buffer, std::size_t count) {
-    auto* bytes = static_cast<char*>(buffer);
-    return Transfer(handle, count,
-                    [&](std::size_t done) { return read(handle, bytes + done, count - done); });
+Moved ReadUpTo(int Handle, void* Buffer, std::size_t Count) {
+    auto* Bytes = static_cast<char*>(Buffer);
+    return Transfer(Handle, Count,
+                    [&](std::size_t Done) { return read(Handle, Bytes + Done, Count - Done); });
 }
 
 } // namespace
 
-TFileStream::TFileStream(const std::string& fileName, Mode mode) : FFileName(fileName) {
-    FHandle = OpenHandle(fileName, mode);
+TFileStream::TFileStream(const std::string& FileName, Mode OpenMode) : FFileName(FileName) {
+    FHandle = OpenHandle(FileName, OpenMode);
     if (FHandle < 0) {
-        if (mode == Mode::Create || mode == Mode::CreateNew) {
-            throw EFCreateError(fileName);
+        if (OpenMode == Mode::Create || OpenMode == Mode::CreateNew) {
+            throw EFCreateError(FileName);
         }
-        throw EFOpenError(fileName);
+        throw EFOpenError(FileName);
     }
 }
 
@@ -111,80 +111,80 @@ TFileStream::~TFileStream() {
     }
 }
 
-TFileStream::TFileStream(TFileStream&& other) noexcept
-    : FFileName(std::move(other.FFileName)), FHandle(std::exchange(other.FHandle, -1)) {}
+TFileStream::TFileStream(TFileStream&& Other) noexcept
+    : FFileName(std::move(Other.FFileName)), FHandle(std::exchange(Other.FHandle, -1)) {}
 
-TFileStream& TFileStream::operator=(TFileStream&& other) noexcept {
-    if (this != &other) {
+TFileStream& TFileStream::operator=(TFileStream&& Other) noexcept {
+    if (this != &Other) {
         if (FHandle >= 0) {
             close(FHandle);
         }
-        FFileName = std::move(other.FFileName);
-        FHandle = std::exchange(other.FHandle, -1);
+        FFileName = std::move(Other.FFileName);
+        FHandle = std::exchange(Other.FHandle, -1);
     }
     return *this;
 }
 
-std::size_t TFileStream::Read(void* buffer, std::size_t count) {
-    return ReadUpTo(FHandle, buffer, count).Bytes;
+std::size_t TFileStream::Read(void* Buffer, std::size_t Count) {
+    return ReadUpTo(FHandle, Buffer, Count).Bytes;
 }
 
-std::size_t TFileStream::ReadSome(void* buffer, std::size_t count) {
-    const Moved moved = ReadUpTo(FHandle, buffer, count);
-    if (moved.Failed) {
+std::size_t TFileStream::ReadSome(void* Buffer, std::size_t Count) {
+    const Moved Outcome = ReadUpTo(FHandle, Buffer, Count);
+    if (Outcome.Failed) {
         throw EReadError();
     }
-    return moved.Bytes;
+    return Outcome.Bytes;
 }
 
-void TFileStream::ReadBuffer(void* buffer, std::size_t count) {
-    if (Read(buffer, count) != count) {
+void TFileStream::ReadBuffer(void* Buffer, std::size_t Count) {
+    if (Read(Buffer, Count) != Count) {
         throw EReadError();
     }
 }
 
 std::string TFileStream::ReadRest() {
-    std::string text;
-    char buffer[65536];
+    std::string Text;
+    char Buffer[65536];
     for (;;) {
-        const std::size_t n = Read(buffer, sizeof buffer);
-        text.append(buffer, n);
-        if (n < sizeof buffer) {
-            return text;
+        const std::size_t N = Read(Buffer, sizeof Buffer);
+        Text.append(Buffer, N);
+        if (N < sizeof Buffer) {
+            return Text;
         }
     }
 }
 
-std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
-    const auto* bytes = static_cast<const char*>(buffer);
-    return Transfer(FHandle, count,
-                    [&](std::size_t done) { return write(FHandle, bytes + done, count - done); })
+std::size_t TFileStream::Write(const void* Buffer, std::size_t Count) {
+    const auto* Bytes = static_cast<const char*>(Buffer);
+    return Transfer(FHandle, Count,
+                    [&](std::size_t Done) { return write(FHandle, Bytes + Done, Count - Done); })
         .Bytes;
 }
 
-void TFileStream::WriteBuffer(const void* buffer, std::size_t count) {
-    if (Write(buffer, count) != count) {
+void TFileStream::WriteBuffer(const void* Buffer, std::size_t Count) {
+    if (Write(Buffer, Count) != Count) {
         throw EWriteError();
     }
 }
 
-void TFileStream::WriteText(std::string_view text) {
-    WriteBuffer(text.data(), text.size());
+void TFileStream::WriteText(std::string_view Text) {
+    WriteBuffer(Text.data(), Text.size());
 }
 
 std::int64_t TFileStream::Size() const {
-    struct stat st;
-    if (FHandle < 0 || fstat(FHandle, &st) != 0) {
+    struct stat St;
+    if (FHandle < 0 || fstat(FHandle, &St) != 0) {
         return 0;
     }
-    return static_cast<std::int64_t>(st.st_size);
+    return static_cast<std::int64_t>(St.st_size);
 }
 
-std::int64_t TFileStream::Seek(std::int64_t position) {
+std::int64_t TFileStream::Seek(std::int64_t Position) {
     if (FHandle < 0) {
         return -1;
     }
-    return static_cast<std::int64_t>(lseek(FHandle, static_cast<off_t>(position), SEEK_SET));
+    return static_cast<std::int64_t>(lseek(FHandle, static_cast<off_t>(Position), SEEK_SET));
 }
 
 void TFileStream::Flush() {
@@ -197,8 +197,8 @@ void TFileStream::Close() {
     if (FHandle < 0) {
         return;
     }
-    const int handle = std::exchange(FHandle, -1);
-    if (close(handle) != 0 && errno != EINTR) {
+    const int Handle = std::exchange(FHandle, -1);
+    if (close(Handle) != 0 && errno != EINTR) {
         throw EWriteError();
     }
 }

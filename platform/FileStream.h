@@ -21,32 +21,32 @@ public:
     // Opens FileName; raises EFOpenError (open modes) or EFCreateError (create modes)
     // with FileName as given. OpenRead refuses a named pipe, a device or a socket without
     // waiting on it.
-    TFileStream(const std::string& fileName, Mode mode);
+    TFileStream(const std::string& FileName, Mode OpenMode);
     ~TFileStream();
-    TFileStream(TFileStream&& other) noexcept;
-    TFileStream& operator=(TFileStream&& other) noexcept;
+    TFileStream(TFileStream&& Other) noexcept;
+    TFileStream& operator=(TFileStream&& Other) noexcept;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
     // Reads up to Count bytes; the number read, 0 at the end or when the read fails.
-    std::size_t Read(void* buffer, std::size_t count);
+    std::size_t Read(void* Buffer, std::size_t Count);
     // As Read, but a failing system read raises EReadError ("Stream read error"), so that
     // only the end of the file gives fewer than Count bytes.
-    std::size_t ReadSome(void* buffer, std::size_t count);
+    std::size_t ReadSome(void* Buffer, std::size_t Count);
     // Reads exactly Count bytes or raises EReadError.
-    void ReadBuffer(void* buffer, std::size_t count);
+    void ReadBuffer(void* Buffer, std::size_t Count);
     // The rest of the file from the current position.
     std::string ReadRest();
     // Writes up to Count bytes; the number written, fewer when the write fails.
-    std::size_t Write(const void* buffer, std::size_t count);
+    std::size_t Write(const void* Buffer, std::size_t Count);
     // Writes all of Count bytes or raises EWriteError ("Stream write error").
-    void WriteBuffer(const void* buffer, std::size_t count);
+    void WriteBuffer(const void* Buffer, std::size_t Count);
     // WriteBuffer of a text.
-    void WriteText(std::string_view text);
+    void WriteText(std::string_view Text);
     // Size of the file in bytes.
     std::int64_t Size() const;
     // Moves to an absolute position; the new position.
-    std::int64_t Seek(std::int64_t position);
+    std::int64_t Seek(std::int64_t Position);
     // Forces the written data to the disk; raises EWriteError when that fails.
     void Flush();
     // Closes the file; raises EWriteError when the system reports a failure. Calling it

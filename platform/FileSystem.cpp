@@ -11,211 +11,211 @@
 #include "DosDateTime.h"
 #include "FileAttr.h"
 
-std::int32_t AttrFromStat(const std::string& name, const struct stat& st) {
-    std::int32_t attr = 0;
-    if (S_ISDIR(st.st_mode)) {
-        attr |= faDirectory;
+std::int32_t AttrFromStat(const std::string& Name, const struct stat& St) {
+    std::int32_t Attr = 0;
+    if (S_ISDIR(St.st_mode)) {
+        Attr |= faDirectory;
     } else {
-        if ((st.st_mode & S_IWUSR) == 0) {
-            attr |= faReadOnly;
+        if ((St.st_mode & S_IWUSR) == 0) {
+            Attr |= faReadOnly;
         }
-        if (S_ISREG(st.st_mode)) {
-            attr |= faArchive;
+        if (S_ISREG(St.st_mode)) {
+            Attr |= faArchive;
         }
     }
-    if (!name.empty() && name[0] == '.') {
-        attr |= faHidden;
+    if (!Name.empty() && Name[0] == '.') {
+        Attr |= faHidden;
     }
-    return attr;
+    return Attr;
 }
 
-bool StatEntry(const std::string& path, struct stat& st) {
-    return stat(path.c_str(), &st) == 0 || lstat(path.c_str(), &st) == 0;
+bool StatEntry(const std::string& Path, struct stat& St) {
+    return stat(Path.c_str(), &St) == 0 || lstat(Path.c_str(), &St) == 0;
 }
 
 std::string GetCurrentDir() {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    std::vector<char> Buffer(4096);
+    while (getcwd(Buffer.data(), Buffer.size()) == nullptr) {
         if (errno != ERANGE) {
             return {};
         }
-        buffer.resize(buffer.size() * 2);
+        Buffer.resize(Buffer.size() * 2);
     }
-    return buffer.data();
+    return Buffer.data();
 }
 
-bool SetCurrentDir(const std::string& dir) {
-    return !dir.empty() && chdir(dir.c_str()) == 0;
+bool SetCurrentDir(const std::string& Dir) {
+    return !Dir.empty() && chdir(Dir.c_str()) == 0;
 }
 
-std::string IncludeTrailingSlash(const std::string& dir) {
-    return !dir.empty() && dir.back() == '/' ? dir : dir + "/";
+std::string IncludeTrailingSlash(const std::string& Dir) {
+    return !Dir.empty() && Dir.back() == '/' ? Dir : Dir + "/";
 }
 
-std::string ExtractFileName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string ExtractFileName(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
-std::string ExtractFilePath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+std::string ExtractFilePath(const std::string& Path) {
+    const std::size_t Slash = Path.rfind('/');
+    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
-std::string ExpandFileName(const std::string& path) {
-    const std::string full =
-        !path.empty() && path[0] == '/' ? path : IncludeTrailingSlash(GetCurrentDir()) + path;
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= full.size()) {
-        std::size_t end = full.find('/', start);
-        if (end == std::string::npos) {
-            end = full.size();
+std::string ExpandFileName(const std::string& Path) {
+    const std::string Full =
+        !Path.empty() && Path[0] == '/' ? Path : IncludeTrailingSlash(GetCurrentDir()) + Path;
+    std::vector<std::string> Parts;
+    std::size_t Start = 0;
+    while (Start <= Full.size()) {
+        std::size_t End = Full.find('/', Start);
+        if (End == std::string::npos) {
+            End = Full.size();
         }
-        const std::string part = full.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
+        const std::string Part = Full.substr(Start, End - Start);
+        if (Part == "..") {
+            if (!Parts.empty()) {
+                Parts.pop_back();
             }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+        } else if (!Part.empty() && Part != ".") {
+            Parts.push_back(Part);
         }
-        start = end + 1;
+        Start = End + 1;
     }
-    std::string result;
-    for (const std::string& part : parts) {
-        result += "/" + part;
+    std::string Result;
+    for (const std::string& Part : Parts) {
+        Result += "/" + Part;
     }
-    if (result.empty() || (full.size() > 1 && full.back() == '/')) {
-        result += "/";
+    if (Result.empty() || (Full.size() > 1 && Full.back() == '/')) {
+        Result += "/";
     }
-    return result;
+    return Result;
 }
 
-bool DirectoryExists(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool DirectoryExists(const std::string& Path) {
+    struct stat St;
+    return !Path.empty() && stat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
 }
 
-bool CreateDir(const std::string& path) {
-    return !path.empty() && mkdir(path.c_str(), 0777) == 0;
+bool CreateDir(const std::string& Path) {
+    return !Path.empty() && mkdir(Path.c_str(), 0777) == 0;
 }
 
-std::int32_t FileGetAttr(const std::string& path) {
-    std::string name = path;
-    while (name.size() > 1 && name.back() == '/') {
-        name.pop_back();
+std::int32_t FileGetAttr(const std::string& Path) {
+    std::string Name = Path;
+    while (Name.size() > 1 && Name.back() == '/') {
+        Name.pop_back();
     }
-    struct stat st;
-    if (name.empty() || !StatEntry(name, st)) {
+    struct stat St;
+    if (Name.empty() || !StatEntry(Name, St)) {
         return -1;
     }
-    return AttrFromStat(ExtractFileName(name), st);
+    return AttrFromStat(ExtractFileName(Name), St);
 }
 
-bool FileSetAttr(const std::string& path, std::int32_t attr) {
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0) {
+bool FileSetAttr(const std::string& Path, std::int32_t Attr) {
+    struct stat St;
+    if (Path.empty() || stat(Path.c_str(), &St) != 0) {
         return false;
     }
-    mode_t mode = st.st_mode & 07777;
-    if (attr & faReadOnly) {
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    mode_t Mode = St.st_mode & 07777;
+    if (Attr & faReadOnly) {
+        Mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     } else {
-        mode |= S_IWUSR;
+        Mode |= S_IWUSR;
     }
-    return chmod(path.c_str(), mode) == 0;
+    return chmod(Path.c_str(), Mode) == 0;
 }
 
-bool CopyFileAttributes(const std::string& src, const std::string& dst) {
-    struct stat st;
-    if (src.empty() || dst.empty() || stat(src.c_str(), &st) != 0) {
+bool CopyFileAttributes(const std::string& Src, const std::string& Dst) {
+    struct stat St;
+    if (Src.empty() || Dst.empty() || stat(Src.c_str(), &St) != 0) {
         return false;
     }
-    return chmod(dst.c_str(), st.st_mode & 07777) == 0;
+    return chmod(Dst.c_str(), St.st_mode & 07777) == 0;
 }
 
-bool IsReadOnlyFile(const std::string& path) {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           (st.st_mode & S_IWUSR) == 0;
+bool IsReadOnlyFile(const std::string& Path) {
+    struct stat St;
+    return !Path.empty() && stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) &&
+           (St.st_mode & S_IWUSR) == 0;
 }
 
-std::int32_t FileAge(const std::string& path) {
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0) {
+std::int32_t FileAge(const std::string& Path) {
+    struct stat St;
+    if (Path.empty() || stat(Path.c_str(), &St) != 0) {
         return -1;
     }
-    return UnixTimeToPacked(st.st_mtime);
+    return UnixTimeToPacked(St.st_mtime);
 }
 
-bool FileSetDate(const std::string& path, std::int32_t packedTime) {
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
-        IsReadOnlyFile(path)) {
+bool FileSetDate(const std::string& Path, std::int32_t PackedTime) {
+    struct stat St;
+    if (Path.empty() || stat(Path.c_str(), &St) != 0 || S_ISDIR(St.st_mode) ||
+        IsReadOnlyFile(Path)) {
         return false;
     }
-    const std::time_t t = PackedToUnixTime(packedTime);
-    if (t == static_cast<std::time_t>(-1)) {
+    const std::time_t T = PackedToUnixTime(PackedTime);
+    if (T == static_cast<std::time_t>(-1)) {
         return false;
     }
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = t;
-    times[1].tv_nsec = 0;
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    struct timespec Times[2];
+    Times[0].tv_sec = 0;
+    Times[0].tv_nsec = UTIME_OMIT;
+    Times[1].tv_sec = T;
+    Times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, Path.c_str(), Times, 0) == 0;
 }
 
-bool DeleteFile(const std::string& path) {
-    struct stat st;
+bool DeleteFile(const std::string& Path) {
+    struct stat St;
     // The entry itself: a symbolic link goes, whatever it points to, and its target stays.
-    if (path.empty() || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
-        (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) {
+    if (Path.empty() || lstat(Path.c_str(), &St) != 0 || S_ISDIR(St.st_mode) ||
+        (S_ISREG(St.st_mode) && (St.st_mode & S_IWUSR) == 0)) {
         return false;
     }
-    return unlink(path.c_str()) == 0;
+    return unlink(Path.c_str()) == 0;
 }
 
-bool IsSymbolicLink(const std::string& path) {
-    std::string name = path;
+bool IsSymbolicLink(const std::string& Path) {
+    std::string Name = Path;
     // "link/" would name the folder the link leads to.
-    while (name.size() > 1 && name.back() == '/') {
-        name.pop_back();
+    while (Name.size() > 1 && Name.back() == '/') {
+        Name.pop_back();
     }
-    struct stat st;
-    return !name.empty() && lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    struct stat St;
+    return !Name.empty() && lstat(Name.c_str(), &St) == 0 && S_ISLNK(St.st_mode);
 }
 
-bool RenameFile(const std::string& oldName, const std::string& newName) {
-    struct stat st;
-    if (oldName.empty() || newName.empty() || lstat(newName.c_str(), &st) == 0) {
+bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    struct stat St;
+    if (OldName.empty() || NewName.empty() || lstat(NewName.c_str(), &St) == 0) {
         return false;
     }
-    return std::rename(oldName.c_str(), newName.c_str()) == 0;
+    return std::rename(OldName.c_str(), NewName.c_str()) == 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
-    struct stat st;
-    if (from.empty() || to.empty()) {
+bool ReplaceFile(const std::string& From, const std::string& To) {
+    struct stat St;
+    if (From.empty() || To.empty()) {
         return false;
     }
-    if (stat(to.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || IsReadOnlyFile(to))) {
+    if (stat(To.c_str(), &St) == 0 && (S_ISDIR(St.st_mode) || IsReadOnlyFile(To))) {
         return false;
     }
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::rename(From.c_str(), To.c_str()) == 0;
 }
 
 std::string ProgramFolder() {
-    std::vector<char> buffer(4096);
+    std::vector<char> Buffer(4096);
     for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) {
+        const ssize_t N = readlink("/proc/self/exe", Buffer.data(), Buffer.size());
+        if (N < 0) {
             return IncludeTrailingSlash(GetCurrentDir());
         }
-        if (static_cast<std::size_t>(n) < buffer.size()) {
-            return ExtractFilePath(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        if (static_cast<std::size_t>(N) < Buffer.size()) {
+            return ExtractFilePath(std::string(Buffer.data(), static_cast<std::size_t>(N)));
         }
-        buffer.resize(buffer.size() * 2);
+        Buffer.resize(Buffer.size() * 2);
     }
 }

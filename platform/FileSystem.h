@@ -22,51 +22,51 @@ inline constexpr std::int32_t faArchive = 0x20;   // every regular file
 // The process's current directory, absolute, without a final "/" (except "/" itself).
 std::string GetCurrentDir();
 // Makes Dir the current directory; False when it fails (also for an empty Dir).
-bool SetCurrentDir(const std::string& dir);
+bool SetCurrentDir(const std::string& Dir);
 
 // Dir with a final "/" appended unless it already ends with one.
-std::string IncludeTrailingSlash(const std::string& dir);
+std::string IncludeTrailingSlash(const std::string& Dir);
 // The text after the last "/" of Path.
-std::string ExtractFileName(const std::string& path);
+std::string ExtractFileName(const std::string& Path);
 // The text up to and including the last "/" of Path (empty when there is none).
-std::string ExtractFilePath(const std::string& path);
+std::string ExtractFilePath(const std::string& Path);
 // Path made absolute against the current directory, with "." and ".." parts and doubled
 // "/" removed (purely textual; links are not followed).
-std::string ExpandFileName(const std::string& path);
+std::string ExpandFileName(const std::string& Path);
 
 // True when Path names an existing folder.
-bool DirectoryExists(const std::string& path);
+bool DirectoryExists(const std::string& Path);
 // Creates one folder; False when it fails.
-bool CreateDir(const std::string& path);
+bool CreateDir(const std::string& Path);
 
 // Attribute bits of the entry at Path, computed as FileSearch reports them; -1 when it
 // does not exist.
-std::int32_t FileGetAttr(const std::string& path);
+std::int32_t FileGetAttr(const std::string& Path);
 // Sets the read-only bit: with faReadOnly every write permission is removed, without it
 // the owner's write permission is added. Other bits are ignored. False on failure.
-bool FileSetAttr(const std::string& path, std::int32_t attr);
+bool FileSetAttr(const std::string& Path, std::int32_t Attr);
 // Gives Dst the permission bits of Src (the port's form of copying attributes).
-bool CopyFileAttributes(const std::string& src, const std::string& dst);
+bool CopyFileAttributes(const std::string& Src, const std::string& Dst);
 // True when Path is a regular file without the owner's write permission.
-bool IsReadOnlyFile(const std::string& path);
+bool IsReadOnlyFile(const std::string& Path);
 
 // Modification time of Path as a packed MS-DOS date-time in local time; -1 when the file
 // does not exist.
-std::int32_t FileAge(const std::string& path);
+std::int32_t FileAge(const std::string& Path);
 // Sets the modification time of the file Path from a packed value (read as local time).
 // False when the file is missing, read-only, or the value holds no valid date.
-bool FileSetDate(const std::string& path, std::int32_t packedTime);
+bool FileSetDate(const std::string& Path, std::int32_t PackedTime);
 
 // Deletes the file Path; False for a missing file, a folder or a read-only file. A
 // symbolic link is deleted itself, never the file it leads to.
-bool DeleteFile(const std::string& path);
+bool DeleteFile(const std::string& Path);
 // True when Path itself (a final "/" ignored) is a symbolic link.
-bool IsSymbolicLink(const std::string& path);
+bool IsSymbolicLink(const std::string& Path);
 // Renames a file; False when NewName already exists (as Windows' MoveFile).
-bool RenameFile(const std::string& oldName, const std::string& newName);
+bool RenameFile(const std::string& OldName, const std::string& NewName);
 // Moves From over To in one step, replacing an existing To; False when To is read-only
 // or a folder, or the rename fails. To is left untouched on failure.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool ReplaceFile(const std::string& From, const std::string& To);
 
 // The folder of the running executable (/proc/self/exe) with a final "/".
 std::string ProgramFolder();

@@ -24,9 +24,9 @@ namespace {
 // File systems on this machine's own disks and memory, where every change to a folder
 // passes through this kernel and so raises a notice. Network and FUSE file systems can
 // change behind its back; they are listed every time.
-bool NoticesEveryChange(int fd) {
-    struct statfs fs;
-    if (fstatfs(fd, &fs) != 0) {
+bool NoticesEveryChange(int Fd) {
+    struct statfs Fs;
+    if (fstatfs(Fd, &Fs) != 0) {
         return false;
     }
     constexpr std::array<std::uint32_t, 14> kLocal = {
@@ -45,12 +45,12 @@ bool NoticesEveryChange(int fd) {
         0x5346544Eu, // ntfs
         0x7366746Eu, // ntfs3
     };
-    const auto type = static_cast<std::uint32_t>(fs.f_type);
-    return std::find(kLocal.begin(), kLocal.end(), type) != kLocal.end();
+    const auto Type = static_cast<std::uint32_t>(Fs.f_type);
+    return std::find(kLocal.begin(), kLocal.end(), Type) != kLocal.end();
 }
 
 struct FdCloser {
-    void operator()(DIR* d) const { closedir(d); }
+    void operator()(DIR* D) const { closedir(D); }
 };
 
 class TFolderIndex {
@@ -60,8 +60,8 @@ public:
             close(FNotify);
         }
     }
-    std::optional<std::vector<std::string>> Variants(const std::string& folder,
-                                                     const std::string& name);
+    std::optional<std::vector<std::string>> Variants(const std::string& Folder,
+                                                     const std::string& Name);
 
 private:
     struct TFolder {
@@ -71,20 +71,20 @@ private:
         std::uint64_t LastUse = 0;
         std::unordered_map<std::string, std::vector<std::string>> Buckets;
 
-        void Add(const std::string& entry) {
-            std::vector<std::string>& bucket = Buckets[UpperFileName(entry)];
-            if (std::find(bucket.begin(), bucket.end(), entry) == bucket.end()) {
-                bucket.push_back(entry);
+        void Add(const std::string& Entry) {
+            std::vector<std::string>& Bucket = Buckets[UpperFileName(Entry)];
+            if (std::find(Bucket.begin(), Bucket.end(), Entry) == Bucket.end()) {
+                Bucket.push_back(Entry);
             }
         }
-        void Remove(const std::string& entry) {
-            const auto it = Buckets.find(UpperFileName(entry));
-            if (it == Buckets.end()) {
+        void Remove(const std::string& Entry) {
+            const auto It = Buckets.find(UpperFileName(Entry));
+            if (It == Buckets.end()) {
                 return;
             }
-            std::erase(it->second, entry);
-            if (it->second.empty()) {
-                Buckets.erase(it);
+            std::erase(It->second, Entry);
+            if (It->second.empty()) {
+                Buckets.erase(It);
             }
         }
     };
@@ -93,9 +93,9 @@ private:
 
     bool Ready();
     void ApplyNotices();
-    void Forget(std::vector<std::unique_ptr<TFolder>>::iterator it, bool watchGone);
+    void Forget(std::vector<std::unique_ptr<TFolder>>::iterator It, bool WatchGone);
     void ForgetAll();
-    TFolder* Build(const std::string& path, const struct stat& seen);
+    TFolder* Build(const std::string& Path, const struct stat& Seen);
 
     std::mutex FMutex;
     int FNotify = -1;
@@ -113,11 +113,11 @@ bool TFolderIndex::Ready() {
     return FNotify >= 0;
 }
 
-void TFolderIndex::Forget(std::vector<std::unique_ptr<TFolder>>::iterator it, bool watchGone) {
-    if (!watchGone) {
-        inotify_rm_watch(FNotify, (*it)->Watch);
+void TFolderIndex::Forget(std::vector<std::unique_ptr<TFolder>>::iterator It, bool WatchGone) {
+    if (!WatchGone) {
+        inotify_rm_watch(FNotify, (*It)->Watch);
     }
-    FFolders.erase(it);
+    FFolders.erase(It);
 }
 
 void TFolderIndex::ForgetAll() {
@@ -127,131 +127,131 @@ void TFolderIndex::ForgetAll() {
 }
 
 void TFolderIndex::ApplyNotices() {
-    alignas(inotify_event) std::array<char, 65536> buffer;
+    alignas(inotify_event) std::array<char, 65536> Buffer;
     for (;;) {
-        const ssize_t n = read(FNotify, buffer.data(), buffer.size());
-        if (n <= 0) {
+        const ssize_t N = read(FNotify, Buffer.data(), Buffer.size());
+        if (N <= 0) {
             return; // nothing waiting (EAGAIN)
         }
-        for (ssize_t pos = 0; pos < n;) {
-            inotify_event event;
-            std::memcpy(&event, buffer.data() + pos, sizeof event);
-            const char* namePtr = buffer.data() + pos + sizeof event;
-            pos += static_cast<ssize_t>(sizeof event + event.len);
-            if (event.mask & IN_Q_OVERFLOW) {
+        for (ssize_t Pos = 0; Pos < N;) {
+            inotify_event Event;
+            std::memcpy(&Event, Buffer.data() + Pos, sizeof Event);
+            const char* NamePtr = Buffer.data() + Pos + sizeof Event;
+            Pos += static_cast<ssize_t>(sizeof Event + Event.len);
+            if (Event.mask & IN_Q_OVERFLOW) {
                 ForgetAll(); // notices were lost: start over
                 continue;
             }
-            const int watch = event.wd; // the event itself ends in a flexible array
-            const auto it = std::find_if(FFolders.begin(), FFolders.end(),
-                                         [watch](const auto& f) { return f->Watch == watch; });
-            if (it == FFolders.end()) {
+            const int Watch = Event.wd; // the event itself ends in a flexible array
+            const auto It = std::find_if(FFolders.begin(), FFolders.end(),
+                                         [Watch](const auto& F) { return F->Watch == Watch; });
+            if (It == FFolders.end()) {
                 continue;
             }
-            const bool aboutFolder = event.len == 0;
-            if (event.mask & IN_IGNORED) {
-                Forget(it, true);
-            } else if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT) ||
-                       (aboutFolder && (event.mask & IN_ATTRIB))) {
+            const bool AboutFolder = Event.len == 0;
+            if (Event.mask & IN_IGNORED) {
+                Forget(It, true);
+            } else if (Event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT) ||
+                       (AboutFolder && (Event.mask & IN_ATTRIB))) {
                 // Gone, moved, or its permissions may have changed: list it afresh.
-                Forget(it, false);
-            } else if (!aboutFolder) {
-                const std::string entry(namePtr, strnlen(namePtr, event.len));
-                if (event.mask & (IN_CREATE | IN_MOVED_TO)) {
-                    (*it)->Add(entry);
-                } else if (event.mask & (IN_DELETE | IN_MOVED_FROM)) {
-                    (*it)->Remove(entry);
+                Forget(It, false);
+            } else if (!AboutFolder) {
+                const std::string Entry(NamePtr, strnlen(NamePtr, Event.len));
+                if (Event.mask & (IN_CREATE | IN_MOVED_TO)) {
+                    (*It)->Add(Entry);
+                } else if (Event.mask & (IN_DELETE | IN_MOVED_FROM)) {
+                    (*It)->Remove(Entry);
                 }
             }
         }
     }
 }
 
-TFolderIndex::TFolder* TFolderIndex::Build(const std::string& path, const struct stat& seen) {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+TFolderIndex::TFolder* TFolderIndex::Build(const std::string& Path, const struct stat& Seen) {
+    const int Fd = open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) {
         return nullptr;
     }
-    std::unique_ptr<DIR, FdCloser> dir(fdopendir(fd));
-    if (!dir) {
-        close(fd);
+    std::unique_ptr<DIR, FdCloser> Dir(fdopendir(Fd));
+    if (!Dir) {
+        close(Fd);
         return nullptr;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino ||
-        !NoticesEveryChange(fd)) {
+    struct stat St;
+    if (fstat(Fd, &St) != 0 || St.st_dev != Seen.st_dev || St.st_ino != Seen.st_ino ||
+        !NoticesEveryChange(Fd)) {
         return nullptr;
     }
     // The watch goes on before the listing: a change during the listing is in the
     // listing, in the notices, or in both, and applying the notices on top of the
     // listing gives the folder as it is.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const int watch = inotify_add_watch(FNotify, self.c_str(),
+    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    const int Watch = inotify_add_watch(FNotify, Self.c_str(),
                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB |
-                                            IN_ONLYDIR);
-    if (watch < 0) {
+                                            IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR);
+    if (Watch < 0) {
         return nullptr;
     }
     // A watch number already in use is the same folder under a record not yet dropped.
-    std::erase_if(FFolders, [&](const auto& f) { return f->Watch == watch; });
-    auto folder = std::make_unique<TFolder>();
-    folder->Dev = st.st_dev;
-    folder->Ino = st.st_ino;
-    folder->Watch = watch;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName != "." && entryName != "..") {
-            folder->Add(std::string(entryName));
+    std::erase_if(FFolders, [&](const auto& F) { return F->Watch == Watch; });
+    auto Folder = std::make_unique<TFolder>();
+    Folder->Dev = St.st_dev;
+    Folder->Ino = St.st_ino;
+    Folder->Watch = Watch;
+    while (const dirent* Entry = readdir(Dir.get())) {
+        const std::string_view EntryName = Entry->d_name;
+        if (EntryName != "." && EntryName != "..") {
+            Folder->Add(std::string(EntryName));
         }
     }
     if (FFolders.size() >= kMaxFolders) {
-        Forget(std::min_element(FFolders.begin(), FFolders.end(),
-                                [](const auto& a, const auto& b) { return a->LastUse < b->LastUse; }),
-               false);
+        Forget(
+            std::min_element(FFolders.begin(), FFolders.end(),
+                             [](const auto& A, const auto& B) { return A->LastUse < B->LastUse; }),
+            false);
     }
-    FFolders.push_back(std::move(folder));
+    FFolders.push_back(std::move(Folder));
     return FFolders.back().get();
 }
 
-std::optional<std::vector<std::string>> TFolderIndex::Variants(const std::string& folder,
-                                                               const std::string& name) {
-    const std::lock_guard<std::mutex> lock(FMutex);
+std::optional<std::vector<std::string>> TFolderIndex::Variants(const std::string& Folder,
+                                                               const std::string& Name) {
+    const std::lock_guard<std::mutex> Lock(FMutex);
     if (!Ready()) {
         return std::nullopt;
     }
     ApplyNotices();
     // The buckets follow the upper-case rule of the locale they were made under.
-    const char* locale = std::setlocale(LC_CTYPE, nullptr);
-    if (locale == nullptr || FLocale != locale) {
+    const char* Locale = std::setlocale(LC_CTYPE, nullptr);
+    if (Locale == nullptr || FLocale != Locale) {
         ForgetAll();
-        FLocale = locale != nullptr ? locale : "";
+        FLocale = Locale != nullptr ? Locale : "";
     }
-    const std::string path = folder.empty() ? "." : folder;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    const std::string Path = Folder.empty() ? "." : Folder;
+    struct stat St;
+    if (stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) {
         return std::nullopt;
     }
-    const auto it = std::find_if(FFolders.begin(), FFolders.end(), [&](const auto& f) {
-        return f->Dev == st.st_dev && f->Ino == st.st_ino;
+    const auto It = std::find_if(FFolders.begin(), FFolders.end(), [&](const auto& F) {
+        return F->Dev == St.st_dev && F->Ino == St.st_ino;
     });
-    TFolder* found = it != FFolders.end() ? it->get() : Build(path, st);
-    if (found == nullptr) {
+    TFolder* Found = It != FFolders.end() ? It->get() : Build(Path, St);
+    if (Found == nullptr) {
         return std::nullopt;
     }
-    found->LastUse = ++FClock;
-    const auto bucket = found->Buckets.find(UpperFileName(name));
-    return bucket == found->Buckets.end() ? std::vector<std::string>() : bucket->second;
+    Found->LastUse = ++FClock;
+    const auto Bucket = Found->Buckets.find(UpperFileName(Name));
+    return Bucket == Found->Buckets.end() ? std::vector<std::string>() : Bucket->second;
 }
 
 TFolderIndex& Index() {
-    static TFolderIndex index;
-    return index;
+    static TFolderIndex Index;
+    return Index;
 }
 
 } // namespace
 
-std::optional<std::vector<std::string>> CaseVariants(const std::string& folder,
-                                                     const std::string& name) {
-    return Index().Variants(folder, name);
+std::optional<std::vector<std::string>> CaseVariants(const std::string& Folder,
+                                                     const std::string& Name) {
+    return Index().Variants(Folder, Name);
 }

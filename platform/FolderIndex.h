@@ -16,5 +16,5 @@
 // No answer when the folder cannot be kept current this way: it cannot be opened and
 // read, it is on a file system whose changes may come from elsewhere (network, FUSE),
 // or the change notices are not available. The caller then lists the folder itself.
-std::optional<std::vector<std::string>> CaseVariants(const std::string& folder,
-                                                     const std::string& name);
+std::optional<std::vector<std::string>> CaseVariants(const std::string& Folder,
+                                                     const std::string& Name);

@@ -11,107 +11,122 @@
 
 namespace {
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+char LowerAscii(char C) {
+    return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
+bool EqualNoCase(std::string_view A, std::string_view B) {
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+               return LowerAscii(X) == LowerAscii(Y);
            });
 }
 
 // Position of `what` (lower-case) in `text` from `from` on, ignoring ASCII case.
-size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
-    if (what.empty() || text.size() < what.size())
+size_t FindNoCase(std::string_view Text, std::string_view What, size_t From) {
+    if (What.empty() || Text.size() < What.size()) {
         return std::string_view::npos;
-    for (size_t i = from; i + what.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < what.size() && LowerAscii(text[i + k]) == what[k])
-            ++k;
-        if (k == what.size())
-            return i;
+    }
+    for (size_t I = From; I + What.size() <= Text.size(); ++I) {
+        size_t K = 0;
+        while (K < What.size() && LowerAscii(Text[I + K]) == What[K]) {
+            ++K;
+        }
+        if (K == What.size()) {
+            return I;
+        }
     }
     return std::string_view::npos;
 }
 
 // Opening tag "<name" followed by a blank, ">" or "/", so that "<sections>" is no "<section".
-size_t FindTag(std::string_view text, std::string_view name, size_t from) {
-    for (size_t pos = FindNoCase(text, name, from); pos != std::string_view::npos;
-         pos = FindNoCase(text, name, pos + 1)) {
-        size_t end = pos + name.size();
-        if (end >= text.size())
+size_t FindTag(std::string_view Text, std::string_view Name, size_t From) {
+    for (size_t Pos = FindNoCase(Text, Name, From); Pos != std::string_view::npos;
+         Pos = FindNoCase(Text, Name, Pos + 1)) {
+        size_t End = Pos + Name.size();
+        if (End >= Text.size()) {
             return std::string_view::npos;
-        char c = text[end];
-        if (c == '>' || c == '/' || std::isspace(static_cast<unsigned char>(c)))
-            return pos;
+        }
+        char C = Text[End];
+        if (C == '>' || C == '/' || std::isspace(static_cast<unsigned char>(C))) {
+            return Pos;
+        }
     }
     return std::string_view::npos;
 }
 
-bool IsBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+bool IsBlank(char C) {
+    return std::isspace(static_cast<unsigned char>(C)) != 0;
 }
 
 // Value of attribute `name` inside the attribute text of one tag ("" when absent).
-std::string Attribute(std::string_view attrs, std::string_view name) {
-    size_t i = 0;
-    while (i < attrs.size()) {
-        while (i < attrs.size() && (IsBlank(attrs[i]) || attrs[i] == '/'))
-            ++i;
-        size_t start = i;
-        while (i < attrs.size() && !IsBlank(attrs[i]) && attrs[i] != '=' && attrs[i] != '/')
-            ++i;
-        std::string_view key = attrs.substr(start, i - start);
-        while (i < attrs.size() && IsBlank(attrs[i]))
-            ++i;
-        std::string value;
-        if (i < attrs.size() && attrs[i] == '=') {
-            ++i;
-            while (i < attrs.size() && IsBlank(attrs[i]))
-                ++i;
-            if (i < attrs.size() && (attrs[i] == '"' || attrs[i] == '\'')) {
-                char quote = attrs[i++];
-                size_t close = attrs.find(quote, i);
-                if (close == std::string_view::npos)
-                    close = attrs.size();
-                value = attrs.substr(i, close - i);
-                i = close + 1;
+std::string Attribute(std::string_view Attrs, std::string_view Name) {
+    size_t I = 0;
+    while (I < Attrs.size()) {
+        while (I < Attrs.size() && (IsBlank(Attrs[I]) || Attrs[I] == '/')) {
+            ++I;
+        }
+        size_t Start = I;
+        while (I < Attrs.size() && !IsBlank(Attrs[I]) && Attrs[I] != '=' && Attrs[I] != '/') {
+            ++I;
+        }
+        std::string_view Key = Attrs.substr(Start, I - Start);
+        while (I < Attrs.size() && IsBlank(Attrs[I])) {
+            ++I;
+        }
+        std::string Value;
+        if (I < Attrs.size() && Attrs[I] == '=') {
+            ++I;
+            while (I < Attrs.size() && IsBlank(Attrs[I])) {
+                ++I;
+            }
+            if (I < Attrs.size() && (Attrs[I] == '"' || Attrs[I] == '\'')) {
+                char Quote = Attrs[I++];
+                size_t Close = Attrs.find(Quote, I);
+                if (Close == std::string_view::npos) {
+                    Close = Attrs.size();
+                }
+                Value = Attrs.substr(I, Close - I);
+                I = Close + 1;
             } else {
-                size_t vstart = i;
-                while (i < attrs.size() && !IsBlank(attrs[i]))
-                    ++i;
-                value = attrs.substr(vstart, i - vstart);
+                size_t Vstart = I;
+                while (I < Attrs.size() && !IsBlank(Attrs[I])) {
+                    ++I;
+                }
+                Value = Attrs.substr(Vstart, I - Vstart);
             }
         }
-        if (key.empty() && i == start)
-            ++i; // a stray character: step over it
-        else if (EqualNoCase(key, name))
-            return value;
+        if (Key.empty() && I == Start) {
+            ++I; // a stray character: step over it
+        } else if (EqualNoCase(Key, Name)) {
+            return Value;
+        }
     }
     return {};
 }
 
-std::vector<int> ContextNumbers(std::string_view text) {
-    std::vector<int> numbers;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (IsBlank(text[i]) || text[i] == ','))
-            ++i;
-        size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]) && text[i] != ',')
-            ++i;
-        int value = 0;
-        auto [end, ec] = std::from_chars(text.data() + start, text.data() + i, value);
-        if (ec == std::errc() && end == text.data() + i && i > start)
-            numbers.push_back(value);
+std::vector<int> ContextNumbers(std::string_view Text) {
+    std::vector<int> Numbers;
+    size_t I = 0;
+    while (I < Text.size()) {
+        while (I < Text.size() && (IsBlank(Text[I]) || Text[I] == ',')) {
+            ++I;
+        }
+        size_t Start = I;
+        while (I < Text.size() && !IsBlank(Text[I]) && Text[I] != ',') {
+            ++I;
+        }
+        int Value = 0;
+        auto [end, ec] = std::from_chars(Text.data() + Start, Text.data() + I, Value);
+        if (ec == std::errc() && end == Text.data() + I && I > Start) {
+            Numbers.push_back(Value);
+        }
     }
-    return numbers;
+    return Numbers;
 }
 
 struct NamedEntity {
-    std::string_view name;
-    char32_t code;
+    std::string_view Name;
+    char32_t Code;
 };
 
 constexpr NamedEntity kNamedEntities[] = {
@@ -125,148 +140,159 @@ constexpr NamedEntity kNamedEntities[] = {
 };
 
 // The character of one reference's name ("ndash", "#8211", "#x2013"); 0 when unknown.
-char32_t EntityCode(std::string_view name) {
-    if (name.size() > 1 && name[0] == '#') {
-        const bool hex = name[1] == 'x' || name[1] == 'X';
-        std::string_view digits = name.substr(hex ? 2 : 1);
-        unsigned long value = 0;
+char32_t EntityCode(std::string_view Name) {
+    if (Name.size() > 1 && Name[0] == '#') {
+        const bool Hex = Name[1] == 'x' || Name[1] == 'X';
+        std::string_view Digits = Name.substr(Hex ? 2 : 1);
+        unsigned long Value = 0;
         auto [end, ec] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-        if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
-            value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            std::from_chars(Digits.data(), Digits.data() + Digits.size(), Value, Hex ? 16 : 10);
+        if (ec != std::errc() || end != Digits.data() + Digits.size() || Digits.empty() ||
+            Value == 0 || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) {
             return 0;
-        return static_cast<char32_t>(value);
+        }
+        return static_cast<char32_t>(Value);
     }
-    for (const NamedEntity& e : kNamedEntities)
-        if (e.name == name)
-            return e.code;
+    for (const NamedEntity& E : kNamedEntities) {
+        if (E.Name == Name) {
+            return E.Code;
+        }
+    }
     return 0;
 }
 
 // Text of the first <h1> .. <h3> of a body, tags removed and blanks collapsed.
-std::string HeadingText(std::string_view body) {
-    for (std::string_view tag : {"<h1", "<h2", "<h3"}) {
-        size_t open = FindTag(body, tag, 0);
-        if (open == std::string_view::npos)
+std::string HeadingText(std::string_view Body) {
+    for (std::string_view Tag : {"<h1", "<h2", "<h3"}) {
+        size_t Open = FindTag(Body, Tag, 0);
+        if (Open == std::string_view::npos) {
             continue;
-        size_t start = body.find('>', open);
-        if (start == std::string_view::npos)
+        }
+        size_t Start = Body.find('>', Open);
+        if (Start == std::string_view::npos) {
             return {};
-        std::string closeTag = "</" + std::string(tag.substr(1));
-        size_t end = FindNoCase(body, closeTag, start);
-        if (end == std::string_view::npos)
-            end = body.size();
-        std::string text;
-        bool inTag = false;
-        bool pendingBlank = false;
-        for (char c : body.substr(start + 1, end - start - 1)) {
-            if (c == '<')
-                inTag = true;
-            else if (c == '>')
-                inTag = false;
-            else if (!inTag) {
-                if (IsBlank(c)) {
-                    pendingBlank = !text.empty();
+        }
+        std::string CloseTag = "</" + std::string(Tag.substr(1));
+        size_t End = FindNoCase(Body, CloseTag, Start);
+        if (End == std::string_view::npos) {
+            End = Body.size();
+        }
+        std::string Text;
+        bool InTag = false;
+        bool PendingBlank = false;
+        for (char C : Body.substr(Start + 1, End - Start - 1)) {
+            if (C == '<') {
+                InTag = true;
+            } else if (C == '>') {
+                InTag = false;
+            } else if (!InTag) {
+                if (IsBlank(C)) {
+                    PendingBlank = !Text.empty();
                 } else {
-                    if (pendingBlank)
-                        text += ' ';
-                    pendingBlank = false;
-                    text += c;
+                    if (PendingBlank) {
+                        Text += ' ';
+                    }
+                    PendingBlank = false;
+                    Text += C;
                 }
             }
         }
-        return DecodeEntities(text);
+        return DecodeEntities(Text);
     }
     return {};
 }
 
 } // namespace
 
-std::string DecodeEntities(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '&') {
+std::string DecodeEntities(std::string_view Text) {
+    std::string Out;
+    Out.reserve(Text.size());
+    size_t I = 0;
+    while (I < Text.size()) {
+        if (Text[I] == '&') {
             // Names are short; a longer run is no reference.
-            size_t semi = text.find(';', i + 1);
-            if (semi != std::string_view::npos && semi - i <= 10) {
-                if (char32_t code = EntityCode(text.substr(i + 1, semi - i - 1))) {
-                    AppendUtf8(out, static_cast<long>(code));
-                    i = semi + 1;
+            size_t Semi = Text.find(';', I + 1);
+            if (Semi != std::string_view::npos && Semi - I <= 10) {
+                if (char32_t Code = EntityCode(Text.substr(I + 1, Semi - I - 1))) {
+                    AppendUtf8(Out, static_cast<long>(Code));
+                    I = Semi + 1;
                     continue;
                 }
             }
         }
-        out += text[i++];
+        Out += Text[I++];
     }
-    return out;
+    return Out;
 }
 
-CHelpFile CHelpFile::Parse(std::string_view html) {
-    CHelpFile file;
+CHelpFile CHelpFile::Parse(std::string_view Html) {
+    CHelpFile File;
 
-    for (size_t pos = FindTag(html, "<style", 0); pos != std::string_view::npos;
-         pos = FindTag(html, "<style", pos + 1)) {
-        size_t start = html.find('>', pos);
-        if (start == std::string_view::npos)
+    for (size_t Pos = FindTag(Html, "<style", 0); Pos != std::string_view::npos;
+         Pos = FindTag(Html, "<style", Pos + 1)) {
+        size_t Start = Html.find('>', Pos);
+        if (Start == std::string_view::npos) {
             break;
-        size_t end = FindNoCase(html, "</style>", start);
-        if (end == std::string_view::npos)
-            end = html.size();
-        file.FStyle.append(html.substr(start + 1, end - start - 1));
+        }
+        size_t End = FindNoCase(Html, "</style>", Start);
+        if (End == std::string_view::npos) {
+            End = Html.size();
+        }
+        File.FStyle.append(Html.substr(Start + 1, End - Start - 1));
     }
 
-    size_t pos = FindTag(html, "<section", 0);
-    while (pos != std::string_view::npos) {
-        size_t attrStart = pos + std::string_view("<section").size();
-        size_t tagEnd = html.find('>', attrStart);
-        if (tagEnd == std::string_view::npos)
+    size_t Pos = FindTag(Html, "<section", 0);
+    while (Pos != std::string_view::npos) {
+        size_t AttrStart = Pos + std::string_view("<section").size();
+        size_t TagEnd = Html.find('>', AttrStart);
+        if (TagEnd == std::string_view::npos) {
             break;
-        std::string_view attrs = html.substr(attrStart, tagEnd - attrStart);
-        size_t close = FindNoCase(html, "</section>", tagEnd);
-        size_t next = FindTag(html, "<section", tagEnd);
+        }
+        std::string_view Attrs = Html.substr(AttrStart, TagEnd - AttrStart);
+        size_t Close = FindNoCase(Html, "</section>", TagEnd);
+        size_t Next = FindTag(Html, "<section", TagEnd);
         // Sections do not nest: a new one ends the previous one even without its end tag.
-        size_t bodyEnd = std::min({close, next, html.size()});
+        size_t BodyEnd = std::min({Close, Next, Html.size()});
 
-        CHelpTopic topic;
-        topic.FId = Attribute(attrs, "id");
-        topic.FContexts = ContextNumbers(Attribute(attrs, "data-context"));
-        topic.FBody = html.substr(tagEnd + 1, bodyEnd - tagEnd - 1);
-        topic.FTitle = HeadingText(topic.FBody);
-        if (!topic.FId.empty())
-            file.FTopics.push_back(std::move(topic));
-        pos = next;
+        CHelpTopic Topic;
+        Topic.FId = Attribute(Attrs, "id");
+        Topic.FContexts = ContextNumbers(Attribute(Attrs, "data-context"));
+        Topic.FBody = Html.substr(TagEnd + 1, BodyEnd - TagEnd - 1);
+        Topic.FTitle = HeadingText(Topic.FBody);
+        if (!Topic.FId.empty()) {
+            File.FTopics.push_back(std::move(Topic));
+        }
+        Pos = Next;
     }
-    return file;
+    return File;
 }
 
-std::optional<CHelpFile> CHelpFile::Load(const std::string& path) {
+std::optional<CHelpFile> CHelpFile::Load(const std::string& Path) {
     // Through the platform's stream, which refuses a named pipe or a device instead of
     // waiting on it.
-    std::string text;
+    std::string Text;
     try {
-        TFileStream in(path, TFileStream::Mode::OpenRead);
-        char buffer[65536];
-        for (std::size_t n = sizeof buffer; n == sizeof buffer;) {
-            n = in.ReadSome(buffer, sizeof buffer);
-            text.append(buffer, n);
+        TFileStream In(Path, TFileStream::Mode::OpenRead);
+        char Buffer[65536];
+        for (std::size_t N = sizeof Buffer; N == sizeof Buffer;) {
+            N = In.ReadSome(Buffer, sizeof Buffer);
+            Text.append(Buffer, N);
         }
     } catch (const Exception&) {
         return std::nullopt;
     }
-    return Parse(text);
+    return Parse(Text);
 }
 
-const CHelpTopic* CHelpFile::FindTopic(std::string_view id) const {
-    auto it = std::find_if(FTopics.begin(), FTopics.end(),
-                           [&](const CHelpTopic& t) { return EqualNoCase(t.FId, id); });
-    return it == FTopics.end() ? nullptr : &*it;
+const CHelpTopic* CHelpFile::FindTopic(std::string_view Id) const {
+    auto It = std::find_if(FTopics.begin(), FTopics.end(),
+                           [&](const CHelpTopic& T) { return EqualNoCase(T.FId, Id); });
+    return It == FTopics.end() ? nullptr : &*It;
 }
 
-const CHelpTopic* CHelpFile::FindContext(int context) const {
-    auto it = std::find_if(FTopics.begin(), FTopics.end(), [&](const CHelpTopic& t) {
-        return std::find(t.FContexts.begin(), t.FContexts.end(), context) != t.FContexts.end();
+const CHelpTopic* CHelpFile::FindContext(int Context) const {
+    auto It = std::find_if(FTopics.begin(), FTopics.end(), [&](const CHelpTopic& T) {
+        return std::find(T.FContexts.begin(), T.FContexts.end(), Context) != T.FContexts.end();
     });
-    return it == FTopics.end() ? nullptr : &*it;
+    return It == FTopics.end() ? nullptr : &*It;
 }

@@ -13,7 +13,7 @@
 // Text with its HTML character references decoded to UTF-8: numeric ones ("&#8211;",
 // "&#x2013;") and the named ones a help text uses ("&amp;", "&ndash;", "&auml;" ...). A
 // reference it does not know, or one without its ";", stays as written.
-std::string DecodeEntities(std::string_view text);
+std::string DecodeEntities(std::string_view Text);
 
 struct CHelpTopic {
     std::string FId;            // topic identifier, as written in the file
@@ -26,13 +26,13 @@ class CHelpFile {
 public:
     // Topics of an HTML text. Sections without an id are skipped; a section left open runs
     // to the end of the text. Never fails: a text without sections gives no topics.
-    static CHelpFile Parse(std::string_view html);
+    static CHelpFile Parse(std::string_view Html);
     // Reads and parses the file; nullopt when it cannot be read.
-    static std::optional<CHelpFile> Load(const std::string& path);
+    static std::optional<CHelpFile> Load(const std::string& Path);
 
     // Topic identifiers match without regard to ASCII case, as the help jump allows.
-    const CHelpTopic* FindTopic(std::string_view id) const;
-    const CHelpTopic* FindContext(int context) const;
+    const CHelpTopic* FindTopic(std::string_view Id) const;
+    const CHelpTopic* FindContext(int Context) const;
 
     const std::vector<CHelpTopic>& Topics() const { return FTopics; }
     // The content of the document's <style> elements, so a viewer can keep its look.

@@ -15,22 +15,22 @@
 
 namespace {
 
-constexpr std::size_t MaxValueChars = 2047;
+constexpr std::size_t kMaxValueChars = 2047;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+bool IsBlank(char C) {
+    return C == ' ' || C == '\t';
 }
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && IsBlank(s[b])) {
-        ++b;
+std::string Trim(const std::string& S) {
+    std::size_t B = 0;
+    std::size_t E = S.size();
+    while (B < E && IsBlank(S[B])) {
+        ++B;
     }
-    while (e > b && IsBlank(s[e - 1])) {
-        --e;
+    while (E > B && IsBlank(S[E - 1])) {
+        --E;
     }
-    return s.substr(b, e - b);
+    return S.substr(B, E - B);
 }
 
 // What a line is: a section header, an entry, or something else (blank, comment, text).
@@ -40,93 +40,93 @@ struct Parsed {
     std::string Value; // entry value, trimmed
 };
 
-Parsed ParseLine(const std::string& raw) {
-    Parsed p;
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';') {
-        return p;
+Parsed ParseLine(const std::string& Raw) {
+    Parsed P;
+    const std::string Line = Trim(Raw);
+    if (Line.empty() || Line[0] == ';') {
+        return P;
     }
-    if (line[0] == '[') {
-        const std::size_t close = line.find(']');
-        p.Kind = Parsed::Section;
-        p.Name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-        return p;
+    if (Line[0] == '[') {
+        const std::size_t Close = Line.find(']');
+        P.Kind = Parsed::Section;
+        P.Name = Trim(Line.substr(1, Close == std::string::npos ? std::string::npos : Close - 1));
+        return P;
     }
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-        return p;
+    const std::size_t Eq = Line.find('=');
+    if (Eq == std::string::npos) {
+        return P;
     }
-    p.Kind = Parsed::Entry;
-    p.Name = Trim(line.substr(0, eq));
-    p.Value = Trim(line.substr(eq + 1));
-    return p;
+    P.Kind = Parsed::Entry;
+    P.Name = Trim(Line.substr(0, Eq));
+    P.Value = Trim(Line.substr(Eq + 1));
+    return P;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return UpperText(a) == UpperText(b);
+bool SameName(const std::string& A, const std::string& B) {
+    return UpperText(A) == UpperText(B);
 }
 
 // The file's text, or nothing when it cannot be read.
-std::optional<std::string> ReadText(const std::string& fileName) {
+std::optional<std::string> ReadText(const std::string& FileName) {
     try {
-        TFileStream stream(fileName, TFileStream::Mode::OpenRead);
-        return stream.ReadRest();
+        TFileStream Stream(FileName, TFileStream::Mode::OpenRead);
+        return Stream.ReadRest();
     } catch (const Exception&) {
         return std::nullopt;
     }
 }
 
-std::size_t ContentStart(const std::string& text) {
-    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+std::size_t ContentStart(const std::string& Text) {
+    return Text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
 }
 
 // Where Key lies in Section of Text.
 struct Location {
     bool SectionFound = false;
-    std::size_t InsertAt = 0;    // after the section's last entry (or its header)
+    std::size_t InsertAt = 0;        // after the section's last entry (or its header)
     std::optional<TextLine> KeyLine; // the key's line, when present
-    std::string Value;           // its value, when present
+    std::string Value;               // its value, when present
 };
 
-Location Find(const std::string& text, const std::string& section, const std::string& key) {
-    Location loc;
-    bool inSection = false;
-    for (const TextLine& line : SplitLinePositions(text, ContentStart(text))) {
-        const Parsed p = ParseLine(text.substr(line.Begin, line.End - line.Begin));
-        if (p.Kind == Parsed::Section) {
-            if (inSection) {
+Location Find(const std::string& Text, const std::string& Section, const std::string& Key) {
+    Location Loc;
+    bool InSection = false;
+    for (const TextLine& Line : SplitLinePositions(Text, ContentStart(Text))) {
+        const Parsed P = ParseLine(Text.substr(Line.Begin, Line.End - Line.Begin));
+        if (P.Kind == Parsed::Section) {
+            if (InSection) {
                 break; // the first matching section is the one that counts
             }
-            if (SameName(p.Name, section)) {
-                inSection = true;
-                loc.SectionFound = true;
-                loc.InsertAt = line.Next;
+            if (SameName(P.Name, Section)) {
+                InSection = true;
+                Loc.SectionFound = true;
+                Loc.InsertAt = Line.Next;
             }
-        } else if (inSection && p.Kind == Parsed::Entry) {
-            loc.InsertAt = line.Next;
-            if (!loc.KeyLine && SameName(p.Name, key)) {
-                loc.KeyLine = line;
-                loc.Value = p.Value;
+        } else if (InSection && P.Kind == Parsed::Entry) {
+            Loc.InsertAt = Line.Next;
+            if (!Loc.KeyLine && SameName(P.Name, Key)) {
+                Loc.KeyLine = Line;
+                Loc.Value = P.Value;
             }
         }
     }
-    return loc;
+    return Loc;
 }
 
-std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        return v.substr(1, v.size() - 2);
+std::string Unquote(const std::string& V) {
+    if (V.size() >= 2 && (V.front() == '"' || V.front() == '\'') && V.back() == V.front()) {
+        return V.substr(1, V.size() - 2);
     }
-    return v;
+    return V;
 }
 
 // The first Max characters of S, never cutting a UTF-8 sequence.
-std::string CutChars(const std::string& s, std::size_t max) {
-    std::size_t pos = 0;
-    for (std::size_t count = 0; pos < s.size() && count < max; ++count) {
-        pos += DecodeUtf8(s, pos).Length;
+std::string CutChars(const std::string& S, std::size_t Max) {
+    std::size_t Pos = 0;
+    for (std::size_t Count = 0; Pos < S.size() && Count < Max; ++Count) {
+        Pos += DecodeUtf8(S, Pos).Length;
     }
-    return s.substr(0, pos);
+    return S.substr(0, Pos);
 }
 
 // Writes Text as the new content of FileName, always through a new file in the same
@@ -136,91 +136,91 @@ std::string CutChars(const std::string& s, std::size_t max) {
 // checked before the rename; no fsync per write (a save writes dozens of keys, each a
 // whole rewrite), as the Windows profile functions give no durability against power loss
 // either.
-bool StoreText(const std::string& fileName, const std::string& text, bool existed) {
-    if (existed && IsReadOnlyFile(fileName)) {
+bool StoreText(const std::string& FileName, const std::string& Text, bool Existed) {
+    if (Existed && IsReadOnlyFile(FileName)) {
         return false;
     }
-    static unsigned serial = 0;
-    const std::string temp =
-        fileName + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    static unsigned Serial = 0;
+    const std::string Temp =
+        FileName + "." + std::to_string(getpid()) + "-" + std::to_string(Serial++) + ".tmp";
     try {
         {
-            TFileStream stream(temp, TFileStream::Mode::CreateNew);
-            stream.WriteText(text);
-            stream.Close();
+            TFileStream Stream(Temp, TFileStream::Mode::CreateNew);
+            Stream.WriteText(Text);
+            Stream.Close();
         }
-        if (existed) {
-            CopyFileAttributes(fileName, temp);
+        if (Existed) {
+            CopyFileAttributes(FileName, Temp);
         }
-        if (ReplaceFile(temp, fileName)) {
+        if (ReplaceFile(Temp, FileName)) {
             return true;
         }
     } catch (const EFCreateError&) {
         return false;
     } catch (const Exception&) {
     }
-    DeleteFile(temp);
+    DeleteFile(Temp);
     return false;
 }
 
 } // namespace
 
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue) const {
-    const std::optional<std::string> text = ReadText(FFileName);
-    if (!text) {
-        return defaultValue;
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Key,
+                                 const std::string& DefaultValue) const {
+    const std::optional<std::string> Text = ReadText(FFileName);
+    if (!Text) {
+        return DefaultValue;
     }
-    const Location loc = Find(*text, section, key);
-    if (!loc.KeyLine) {
-        return defaultValue;
+    const Location Loc = Find(*Text, Section, Key);
+    if (!Loc.KeyLine) {
+        return DefaultValue;
     }
-    return CutChars(Unquote(loc.Value), MaxValueChars);
+    return CutChars(Unquote(Loc.Value), kMaxValueChars);
 }
 
-std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
-                                   std::int32_t defaultValue) const {
-    return StrToIntDef(ReadString(section, key, std::string()), defaultValue);
+std::int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Key,
+                                   std::int32_t DefaultValue) const {
+    return StrToIntDef(ReadString(Section, Key, std::string()), DefaultValue);
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) const {
-    const std::string cleanValue = value.substr(0, value.find_first_of(std::string("\r\n\0", 3)));
-    const std::optional<std::string> old = ReadText(FFileName);
-    const bool existed = FileGetAttr(FFileName) >= 0;
-    if (existed && !old) {
+void TIniFile::WriteString(const std::string& Section, const std::string& Key,
+                           const std::string& Value) const {
+    const std::string CleanValue = Value.substr(0, Value.find_first_of(std::string("\r\n\0", 3)));
+    const std::optional<std::string> Old = ReadText(FFileName);
+    const bool Existed = FileGetAttr(FFileName) >= 0;
+    if (Existed && !Old) {
         throw EWriteError::UnableToWrite(FFileName); // a folder, or unreadable
     }
-    std::string text = old.value_or(std::string());
-    const std::string entry = key + "=" + cleanValue;
-    const Location loc = Find(text, section, key);
-    if (loc.KeyLine) {
-        text.replace(loc.KeyLine->Begin, loc.KeyLine->End - loc.KeyLine->Begin, entry);
+    std::string Text = Old.value_or(std::string());
+    const std::string Entry = Key + "=" + CleanValue;
+    const Location Loc = Find(Text, Section, Key);
+    if (Loc.KeyLine) {
+        Text.replace(Loc.KeyLine->Begin, Loc.KeyLine->End - Loc.KeyLine->Begin, Entry);
     } else {
-        std::string insert = entry + "\r\n";
-        std::size_t at = loc.InsertAt;
-        if (!loc.SectionFound) {
-            insert = "[" + section + "]\r\n" + insert;
-            at = text.size();
+        std::string Insert = Entry + "\r\n";
+        std::size_t At = Loc.InsertAt;
+        if (!Loc.SectionFound) {
+            Insert = "[" + Section + "]\r\n" + Insert;
+            At = Text.size();
         }
         // The line before may lack its line end (the last line of the file).
-        if (at > ContentStart(text) && at == text.size() && text[at - 1] != '\n' &&
-            text[at - 1] != '\r') {
-            insert = "\r\n" + insert;
+        if (At > ContentStart(Text) && At == Text.size() && Text[At - 1] != '\n' &&
+            Text[At - 1] != '\r') {
+            Insert = "\r\n" + Insert;
         }
-        text.insert(at, insert);
+        Text.insert(At, Insert);
     }
-    if (!StoreText(FFileName, text, existed)) {
+    if (!StoreText(FFileName, Text, Existed)) {
         throw EWriteError::UnableToWrite(FFileName);
     }
 }
 
-void TIniFile::WriteInteger(const std::string& section, const std::string& key,
-                            std::int32_t value) const {
-    WriteString(section, key, std::to_string(value));
+void TIniFile::WriteInteger(const std::string& Section, const std::string& Key,
+                            std::int32_t Value) const {
+    WriteString(Section, Key, std::to_string(Value));
 }
 
-std::int32_t StrToIntDef(const std::string& s, std::int32_t defaultValue) {
-    std::int32_t value = defaultValue;
-    return TryStrToInt(s, value) ? value : defaultValue;
+std::int32_t StrToIntDef(const std::string& S, std::int32_t DefaultValue) {
+    std::int32_t Value = DefaultValue;
+    return TryStrToInt(S, Value) ? Value : DefaultValue;
 }

@@ -24,27 +24,27 @@
 class TIniFile {
 public:
     // Names the file; opens nothing.
-    explicit TIniFile(std::string fileName) : FFileName(std::move(fileName)) {}
+    explicit TIniFile(std::string FileName) : FFileName(std::move(FileName)) {}
 
     // The file name as given.
     const std::string& FileName() const { return FFileName; }
     // The value of Key in Section, or Default when there is none.
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& Section, const std::string& Key,
+                           const std::string& DefaultValue) const;
     // The value read as an integer (decimal with optional sign, or hexadecimal after "$",
     // "0x" or "x"); Default when the key is missing or the value does not convert.
-    std::int32_t ReadInteger(const std::string& section, const std::string& key,
-                             std::int32_t defaultValue) const;
+    std::int32_t ReadInteger(const std::string& Section, const std::string& Key,
+                             std::int32_t DefaultValue) const;
     // Writes Key=Value into Section; raises EWriteError "Unable to write to %s" with the
     // file name when the file cannot be written.
-    void WriteString(const std::string& section, const std::string& key,
-                     const std::string& value) const;
+    void WriteString(const std::string& Section, const std::string& Key,
+                     const std::string& Value) const;
     // Writes the value as decimal text through WriteString.
-    void WriteInteger(const std::string& section, const std::string& key, std::int32_t value) const;
+    void WriteInteger(const std::string& Section, const std::string& Key, std::int32_t Value) const;
 
 private:
     std::string FFileName;
 };
 
 // TryStrToInt (TextUtils.h), or Default when S does not convert.
-std::int32_t StrToIntDef(const std::string& s, std::int32_t defaultValue);
+std::int32_t StrToIntDef(const std::string& S, std::int32_t DefaultValue);

@@ -46,14 +46,16 @@ public:
     std::int32_t Max() const override { return FMax; }
     std::int32_t Position() const override { return FPosition; }
     void SetMin(std::int32_t Value) override {
-        if (Value > FMax)
+        if (Value > FMax) {
             throw std::out_of_range("ProgressBar property out of range");
+        }
         FMin = Value;
         FPosition = std::max(FPosition, FMin);
     }
     void SetMax(std::int32_t Value) override {
-        if (Value < FMin)
+        if (Value < FMin) {
             throw std::out_of_range("ProgressBar property out of range");
+        }
         FMax = Value;
         FPosition = std::min(FPosition, FMax);
     }

@@ -11,154 +11,154 @@ namespace {
 
 // The process-wide short date format, like the class library's global.
 std::string& DateFormatValue() {
-    static std::string format = "%m/%d/%Y";
-    return format;
+    static std::string Format = "%m/%d/%Y";
+    return Format;
 }
 
 } // namespace
 
-std::string UpperText(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const Utf8Char c = DecodeUtf8(s, pos);
-        AppendUtf8(out, UpperChar(c.Code));
-        pos += c.Length;
+std::string UpperText(const std::string& S) {
+    std::string Out;
+    Out.reserve(S.size());
+    for (std::size_t Pos = 0; Pos < S.size();) {
+        const Utf8Char C = DecodeUtf8(S, Pos);
+        AppendUtf8(Out, UpperChar(C.Code));
+        Pos += C.Length;
     }
-    return out;
+    return Out;
 }
 
-std::string UpperFileName(const std::string& s) {
-    return UpperText(s);
+std::string UpperFileName(const std::string& S) {
+    return UpperText(S);
 }
 
-bool SameFileName(const std::string& a, const std::string& b) {
-    return UpperFileName(a) == UpperFileName(b);
+bool SameFileName(const std::string& A, const std::string& B) {
+    return UpperFileName(A) == UpperFileName(B);
 }
 
 const std::string& ShortDateFormat() {
     return DateFormatValue();
 }
 
-void SetShortDateFormat(const std::string& format) {
-    DateFormatValue() = format;
+void SetShortDateFormat(const std::string& Format) {
+    DateFormatValue() = Format;
 }
 
 void InitShortDateFormat() {
-    std::string format = nl_langinfo(D_FMT);
-    for (std::size_t pos = 0; (pos = format.find("%y", pos)) != std::string::npos; pos += 2) {
+    std::string Format = nl_langinfo(D_FMT);
+    for (std::size_t Pos = 0; (Pos = Format.find("%y", Pos)) != std::string::npos; Pos += 2) {
         // "%%y" is a literal percent sign followed by y.
-        std::size_t percents = 0;
-        for (std::size_t i = pos; i > 0 && format[i - 1] == '%'; --i) {
-            ++percents;
+        std::size_t Percents = 0;
+        for (std::size_t I = Pos; I > 0 && Format[I - 1] == '%'; --I) {
+            ++Percents;
         }
-        if (percents % 2 == 0) {
-            format[pos + 1] = 'Y';
+        if (Percents % 2 == 0) {
+            Format[Pos + 1] = 'Y';
         }
     }
-    if (format.empty()) {
-        format = "%m/%d/%Y";
+    if (Format.empty()) {
+        Format = "%m/%d/%Y";
     }
-    SetShortDateFormat(format);
+    SetShortDateFormat(Format);
 }
 
-std::string DateText(const std::tm& local) {
-    const std::string& format = ShortDateFormat();
-    if (format.empty()) {
+std::string DateText(const std::tm& Local) {
+    const std::string& Format = ShortDateFormat();
+    if (Format.empty()) {
         return {};
     }
-    std::tm t = local;
-    char buffer[256];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, format.c_str(), &t);
-    return std::string(buffer, n);
+    std::tm T = Local;
+    char Buffer[256];
+    const std::size_t N = std::strftime(Buffer, sizeof Buffer, Format.c_str(), &T);
+    return std::string(Buffer, N);
 }
 
 std::string TodayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return DateText(local);
+    const std::time_t Now = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    return DateText(Local);
 }
 
-std::string PackedDateText(std::int32_t packedTime) {
-    std::tm local{};
-    if (!UnpackDosDateTime(packedTime, local)) {
+std::string PackedDateText(std::int32_t PackedTime) {
+    std::tm Local{};
+    if (!UnpackDosDateTime(PackedTime, Local)) {
         return {};
     }
-    return DateText(local);
+    return DateText(Local);
 }
 
-std::string KiloBytesText(std::int64_t size) {
+std::string KiloBytesText(std::int64_t Size) {
     // The default rounding mode rounds ties to even; the quotient of a file size is exact.
     return std::to_string(
-        static_cast<long long>(std::nearbyint(static_cast<double>(size) / 1024.0)));
+        static_cast<long long>(std::nearbyint(static_cast<double>(Size) / 1024.0)));
 }
 
-bool TryStrToInt(const std::string& s, std::int32_t& value) {
-    std::size_t pos = 0;
-    bool negative = false;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-        negative = s[pos] == '-';
-        ++pos;
+bool TryStrToInt(const std::string& S, std::int32_t& Value) {
+    std::size_t Pos = 0;
+    bool Negative = false;
+    if (Pos < S.size() && (S[Pos] == '+' || S[Pos] == '-')) {
+        Negative = S[Pos] == '-';
+        ++Pos;
     }
-    bool hex = false;
-    if (pos < s.size() && s[pos] == '$') {
-        hex = true, pos += 1;
-    } else if (pos + 1 < s.size() && s[pos] == '0' && (s[pos + 1] == 'x' || s[pos + 1] == 'X')) {
-        hex = true, pos += 2;
-    } else if (pos < s.size() && (s[pos] == 'x' || s[pos] == 'X')) {
-        hex = true, pos += 1;
+    bool Hex = false;
+    if (Pos < S.size() && S[Pos] == '$') {
+        Hex = true, Pos += 1;
+    } else if (Pos + 1 < S.size() && S[Pos] == '0' && (S[Pos + 1] == 'x' || S[Pos + 1] == 'X')) {
+        Hex = true, Pos += 2;
+    } else if (Pos < S.size() && (S[Pos] == 'x' || S[Pos] == 'X')) {
+        Hex = true, Pos += 1;
     }
-    if (pos >= s.size()) {
+    if (Pos >= S.size()) {
         return false;
     }
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-    for (; pos < s.size(); ++pos) {
-        const char c = s[pos];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
+    std::uint64_t Magnitude = 0;
+    const std::uint64_t Limit = Hex ? 0xFFFFFFFFull : (Negative ? 0x80000000ull : 0x7FFFFFFFull);
+    for (; Pos < S.size(); ++Pos) {
+        const char C = S[Pos];
+        int Digit;
+        if (C >= '0' && C <= '9') {
+            Digit = C - '0';
+        } else if (Hex && C >= 'a' && C <= 'f') {
+            Digit = C - 'a' + 10;
+        } else if (Hex && C >= 'A' && C <= 'F') {
+            Digit = C - 'A' + 10;
         } else {
             return false;
         }
-        magnitude = magnitude * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) {
+        Magnitude = Magnitude * (Hex ? 16 : 10) + static_cast<std::uint64_t>(Digit);
+        if (Magnitude > Limit) {
             return false;
         }
     }
-    const auto bits = static_cast<std::uint32_t>(magnitude);
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    const auto Bits = static_cast<std::uint32_t>(Magnitude);
+    Value = static_cast<std::int32_t>(Negative ? 0u - Bits : Bits);
     return true;
 }
 
-std::vector<TextLine> SplitLinePositions(const std::string& text, std::size_t start) {
-    std::vector<TextLine> lines;
-    std::size_t pos = start;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back({pos, text.size(), text.size()});
+std::vector<TextLine> SplitLinePositions(const std::string& Text, std::size_t Start) {
+    std::vector<TextLine> Lines;
+    std::size_t Pos = Start;
+    while (Pos < Text.size()) {
+        const std::size_t End = Text.find_first_of("\r\n", Pos);
+        if (End == std::string::npos) {
+            Lines.push_back({Pos, Text.size(), Text.size()});
             break;
         }
-        std::size_t next = end + 1;
-        if (text[end] == '\r' && next < text.size() && text[next] == '\n') {
-            ++next;
+        std::size_t Next = End + 1;
+        if (Text[End] == '\r' && Next < Text.size() && Text[Next] == '\n') {
+            ++Next;
         }
-        lines.push_back({pos, end, next});
-        pos = next;
+        Lines.push_back({Pos, End, Next});
+        Pos = Next;
     }
-    return lines;
+    return Lines;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (const TextLine& line : SplitLinePositions(text)) {
-        lines.push_back(text.substr(line.Begin, line.End - line.Begin));
+std::vector<std::string> SplitLines(const std::string& Text) {
+    std::vector<std::string> Lines;
+    for (const TextLine& Line : SplitLinePositions(Text)) {
+        Lines.push_back(Text.substr(Line.Begin, Line.End - Line.Begin));
     }
-    return lines;
+    return Lines;
 }

@@ -13,9 +13,9 @@ struct Utf8Char {
 };
 
 // The character that starts at Pos (Pos < Text.size()).
-Utf8Char DecodeUtf8(std::string_view text, std::size_t pos);
+Utf8Char DecodeUtf8(std::string_view Text, std::size_t Pos);
 // Appends the UTF-8 form of a code point (>= 0) or the raw byte of a negative value.
-void AppendUtf8(std::string& out, long code);
+void AppendUtf8(std::string& Out, long Code);
 // The upper-case form of a decoded character (towupper under the current locale);
 // invalid bytes stay as they are.
-long UpperChar(long code);
+long UpperChar(long Code);

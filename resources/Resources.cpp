@@ -2,19 +2,21 @@
 
 namespace {
 
-QIcon IconSet(const QString& name) {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
-    return icon;
+QIcon IconSet(const QString& Name) {
+    QIcon Icon;
+    for (int Size : {16, 32, 48, 256}) {
+        Icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(Name).arg(Size), QSize(Size, Size));
+    }
+    return Icon;
 }
 
 } // namespace
 
-QString PagePicturePath(int page) {
-    if (page < 1 || page > 7)
+QString PagePicturePath(int Page) {
+    if (Page < 1 || Page > 7) {
         return {};
-    return QStringLiteral(":/pages/page%1.bmp").arg(page);
+    }
+    return QStringLiteral(":/pages/page%1.bmp").arg(Page);
 }
 
 QIcon VelaroIcon() {

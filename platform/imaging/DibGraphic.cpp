@@ -4,29 +4,32 @@
 
 #include <cstring>
 
-void TDibGraphic::Assign(const TDibGraphic& other) {
-    if (&other == this)
+void TDibGraphic::Assign(const TDibGraphic& Other) {
+    if (&Other == this) {
         return;
-    SetSize(other.FWidth, other.FHeight, other.FPixelFormat);
-    Palette = other.Palette;
-    XDpi = other.XDpi;
-    YDpi = other.YDpi;
-    if (FBits)
-        std::memcpy(FBits.get(), other.FBits.get(), RowBytes() * std::size_t(FHeight));
+    }
+    SetSize(Other.FWidth, Other.FHeight, Other.FPixelFormat);
+    Palette = Other.Palette;
+    XDpi = Other.XDpi;
+    YDpi = Other.YDpi;
+    if (FBits) {
+        std::memcpy(FBits.get(), Other.FBits.get(), RowBytes() * std::size_t(FHeight));
+    }
 }
 
-void TDibGraphic::SetSize(int width, int height, TPixelFormat format) {
-    if (width < 0 || height < 0)
+void TDibGraphic::SetSize(int Width, int Height, TPixelFormat Format) {
+    if (Width < 0 || Height < 0) {
         throw EInvalidGraphic("Invalid picture size");
-    const std::size_t bytes =
-        std::size_t(width) * std::size_t(height) * (format == TPixelFormat::pfTrueColor ? 3 : 1);
+    }
+    const std::size_t Bytes =
+        std::size_t(Width) * std::size_t(Height) * (Format == TPixelFormat::pfTrueColor ? 3 : 1);
     // Pixels are left undefined: every caller writes them all, and untouched memory is free.
-    auto bits = bytes ? std::make_unique_for_overwrite<std::uint8_t[]>(bytes) : nullptr;
-    FBits = std::move(bits);
-    FWidth = width;
-    FHeight = height;
-    FPixelFormat = format;
-    switch (format) {
+    auto Bits = Bytes ? std::make_unique_for_overwrite<std::uint8_t[]>(Bytes) : nullptr;
+    FBits = std::move(Bits);
+    FWidth = Width;
+    FHeight = Height;
+    FPixelFormat = Format;
+    switch (Format) {
     case TPixelFormat::pfBlackWhite:
         Palette = GreyPalette(2);
         break;
@@ -48,22 +51,24 @@ void TDibGraphic::Clear() {
     FHeight = 0;
     FPixelFormat = TPixelFormat::pfBlackWhite;
     Palette.clear();
-    XDpi = ScreenDpi;
-    YDpi = ScreenDpi;
+    XDpi = kScreenDpi;
+    YDpi = kScreenDpi;
 }
 
-std::vector<TPaletteEntry> GreyPalette(int count) {
-    std::vector<TPaletteEntry> palette(std::size_t(count > 0 ? count : 0));
-    for (int i = 0; i < count; ++i) {
-        const auto v = std::uint8_t(count > 1 ? (i * 255 + (count - 1) / 2) / (count - 1) : 0);
-        palette[std::size_t(i)] = {v, v, v};
+std::vector<TPaletteEntry> GreyPalette(int Count) {
+    std::vector<TPaletteEntry> Palette(std::size_t(Count > 0 ? Count : 0));
+    for (int I = 0; I < Count; ++I) {
+        const auto V = std::uint8_t(Count > 1 ? (I * 255 + (Count - 1) / 2) / (Count - 1) : 0);
+        Palette[std::size_t(I)] = {V, V, V};
     }
-    return palette;
+    return Palette;
 }
 
-bool IsGreyPalette(const std::vector<TPaletteEntry>& palette) {
-    for (const auto& e : palette)
-        if (e.Red != e.Green || e.Green != e.Blue)
+bool IsGreyPalette(const std::vector<TPaletteEntry>& Palette) {
+    for (const auto& E : Palette) {
+        if (E.Red != E.Green || E.Green != E.Blue) {
             return false;
+        }
+    }
     return true;
 }

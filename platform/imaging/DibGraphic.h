@@ -24,7 +24,7 @@ struct TPaletteEntry {
 };
 
 // The screen's logical resolution, used wherever a file gives none.
-constexpr int ScreenDpi = 96;
+constexpr int kScreenDpi = 96;
 
 // Rows are stored top to bottom without padding: one byte per pixel (a palette index) for
 // formats 0 to 4, three bytes (red, green, blue) for true colour. Every index in a row is
@@ -32,9 +32,9 @@ constexpr int ScreenDpi = 96;
 class TDibGraphic {
 public:
     TDibGraphic() = default;
-    TDibGraphic(const TDibGraphic& other) { Assign(other); }
-    TDibGraphic& operator=(const TDibGraphic& other) {
-        Assign(other);
+    TDibGraphic(const TDibGraphic& Other) { Assign(Other); }
+    TDibGraphic& operator=(const TDibGraphic& Other) {
+        Assign(Other);
         return *this;
     }
     TDibGraphic(TDibGraphic&&) noexcept = default;
@@ -42,11 +42,11 @@ public:
     virtual ~TDibGraphic() = default;
 
     // A copy with pixel format, palette, resolution and pixels.
-    void Assign(const TDibGraphic& other);
+    void Assign(const TDibGraphic& Other);
     // Gives the picture a size and format with undefined pixels; the palette is set to the
     // format's standard one (black and white, or the greys), empty for the colour formats.
     // Throws EInvalidGraphic for negative sizes and std::bad_alloc when memory runs out.
-    void SetSize(int width, int height, TPixelFormat format);
+    void SetSize(int Width, int Height, TPixelFormat Format);
     // Back to the empty picture (0 x 0, black and white, no palette, screen resolution).
     void Clear();
 
@@ -56,12 +56,12 @@ public:
     TPixelFormat PixelFormat() const { return FPixelFormat; }
     int BytesPerPixel() const { return FPixelFormat == TPixelFormat::pfTrueColor ? 3 : 1; }
     std::size_t RowBytes() const { return std::size_t(FWidth) * BytesPerPixel(); }
-    std::uint8_t* ScanLine(int y) { return FBits.get() + RowBytes() * std::size_t(y); }
-    const std::uint8_t* ScanLine(int y) const { return FBits.get() + RowBytes() * std::size_t(y); }
+    std::uint8_t* ScanLine(int Y) { return FBits.get() + RowBytes() * std::size_t(Y); }
+    const std::uint8_t* ScanLine(int Y) const { return FBits.get() + RowBytes() * std::size_t(Y); }
 
     std::vector<TPaletteEntry> Palette;
-    int XDpi = ScreenDpi; // horizontal resolution, dots per inch
-    int YDpi = ScreenDpi; // vertical resolution, dots per inch
+    int XDpi = kScreenDpi; // horizontal resolution, dots per inch
+    int YDpi = kScreenDpi; // vertical resolution, dots per inch
 
 private:
     int FWidth = 0;
@@ -71,6 +71,6 @@ private:
 };
 
 // The standard palettes: 2 (black, white), 16 or 256 evenly spaced greys.
-std::vector<TPaletteEntry> GreyPalette(int count);
+std::vector<TPaletteEntry> GreyPalette(int Count);
 // True when every palette entry is a grey (red = green = blue).
-bool IsGreyPalette(const std::vector<TPaletteEntry>& palette);
+bool IsGreyPalette(const std::vector<TPaletteEntry>& Palette);

@@ -10,17 +10,18 @@ namespace {
 
 // Truncation toward zero of an extended value, kept to 32 bits as an Integer assignment does
 // (the products stay far inside the 64-bit range).
-std::int32_t Trunc(long double v) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(v));
+std::int32_t Trunc(long double V) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(V));
 }
 
-long double Divide(std::int32_t a, std::int32_t b) {
-    if (b == 0) {
-        if (a == 0)
+long double Divide(std::int32_t A, std::int32_t B) {
+    if (B == 0) {
+        if (A == 0) {
             throw EInvalidOp();
+        }
         throw EZeroDivide();
     }
-    return static_cast<long double>(a) / static_cast<long double>(b);
+    return static_cast<long double>(A) / static_cast<long double>(B);
 }
 
 } // namespace
@@ -50,41 +51,45 @@ namespace {
 // still decoded, and dropped.
 class TFittingSink : public TPictureSink {
 public:
-    TFittingSink(TResizeTransform& resize, std::int32_t maxWidth, std::int32_t maxHeight,
-                 TUnfittedSize unfitted)
-        : FResize(resize), FMaxWidth(maxWidth), FMaxHeight(maxHeight), FUnfitted(unfitted) {}
+    TFittingSink(TResizeTransform& Resize, std::int32_t MaxWidth, std::int32_t MaxHeight,
+                 TUnfittedSize Unfitted)
+        : FResize(Resize), FMaxWidth(MaxWidth), FMaxHeight(MaxHeight), FUnfitted(Unfitted) {}
 
-    bool Start(const TPictureInfo& info) noexcept override {
+    bool Start(const TPictureInfo& Info) noexcept override {
         try {
-            std::int32_t width = info.Width;
-            std::int32_t height = info.Height;
-            FitSizeToBox(width, height, FMaxWidth, FMaxHeight);
-            FEmpty = width <= 0 || height <= 0;
-            if (FEmpty)
+            std::int32_t Width = Info.Width;
+            std::int32_t Height = Info.Height;
+            FitSizeToBox(Width, Height, FMaxWidth, FMaxHeight);
+            FEmpty = Width <= 0 || Height <= 0;
+            if (FEmpty) {
                 return true; // decoded all the same: a damaged file must still fail
-            FResize.TargetWidth = width;
-            FResize.TargetHeight = height;
+            }
+            FResize.TargetWidth = Width;
+            FResize.TargetHeight = Height;
             FResize.Interpolate = true;
-            FResize.Filter = LanczosFilter;
-            if (FResize.Start(info))
+            FResize.Filter = kLanczosFilter;
+            if (FResize.Start(Info)) {
                 return true;
-            if (FUnfitted == TUnfittedSize::StopReading)
+            }
+            if (FUnfitted == TUnfittedSize::StopReading) {
                 return false;
+            }
             FFailure = std::make_exception_ptr(
                 EInvalidGraphic("Picture cannot be resized to the fitted size"));
         } catch (...) {
-            if (FUnfitted == TUnfittedSize::StopReading)
+            if (FUnfitted == TUnfittedSize::StopReading) {
                 return false;
+            }
             FFailure = std::current_exception();
         }
         FEmpty = true;
         return true;
     }
-    bool Row(int y, const std::uint8_t* pixels) noexcept override {
-        return FEmpty || FResize.Row(y, pixels);
+    bool Row(int Y, const std::uint8_t* Pixels) noexcept override {
+        return FEmpty || FResize.Row(Y, Pixels);
     }
-    std::uint8_t* RowBuffer(int y) noexcept override {
-        return FEmpty ? nullptr : FResize.RowBuffer(y);
+    std::uint8_t* RowBuffer(int Y) noexcept override {
+        return FEmpty ? nullptr : FResize.RowBuffer(Y);
     }
     bool Empty() const { return FEmpty; }
     // The refusal of the fitted size that ReadToEnd put off until the end, or none.
@@ -104,14 +109,16 @@ private:
 void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::int32_t MaxHeight,
                        TDibGraphic& Dst, TUnfittedSize Unfitted) {
     Dst.Clear();
-    TResizeTransform resize;
-    TFittingSink sink(resize, MaxWidth, MaxHeight, Unfitted);
-    ReadPictureFile(FileName, sink);
-    if (sink.Failure())
-        std::rethrow_exception(sink.Failure());
-    if (sink.Empty())
+    TResizeTransform Resize;
+    TFittingSink Sink(Resize, MaxWidth, MaxHeight, Unfitted);
+    ReadPictureFile(FileName, Sink);
+    if (Sink.Failure()) {
+        std::rethrow_exception(Sink.Failure());
+    }
+    if (Sink.Empty()) {
         return;
-    resize.Finish(Dst);
+    }
+    Resize.Finish(Dst);
     try {
         TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Dst);
     } catch (...) {

@@ -2,23 +2,25 @@
 
 #include "ImagingErrors.h"
 
-void TImageFormatTransform::Apply(TDibGraphic& picture) const {
-    if (PixelFormat != TPixelFormat::pfTrueColor)
+void TImageFormatTransform::Apply(TDibGraphic& Picture) const {
+    if (PixelFormat != TPixelFormat::pfTrueColor) {
         throw EInvalidGraphic("Only conversion to true colour is supported");
-    if (picture.PixelFormat() == TPixelFormat::pfTrueColor || picture.Empty())
+    }
+    if (Picture.PixelFormat() == TPixelFormat::pfTrueColor || Picture.Empty()) {
         return;
-    TDibGraphic result;
-    result.SetSize(picture.Width(), picture.Height(), TPixelFormat::pfTrueColor);
-    result.XDpi = picture.XDpi;
-    result.YDpi = picture.YDpi;
-    const auto& pal = picture.Palette;
-    for (int y = 0; y < picture.Height(); ++y) {
-        const std::uint8_t* in = picture.ScanLine(y);
-        std::uint8_t* out = result.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x) {
-            const TPaletteEntry c = in[x] < pal.size() ? pal[in[x]] : TPaletteEntry{};
-            out[3 * x] = c.Red, out[3 * x + 1] = c.Green, out[3 * x + 2] = c.Blue;
+    }
+    TDibGraphic Result;
+    Result.SetSize(Picture.Width(), Picture.Height(), TPixelFormat::pfTrueColor);
+    Result.XDpi = Picture.XDpi;
+    Result.YDpi = Picture.YDpi;
+    const auto& Pal = Picture.Palette;
+    for (int Y = 0; Y < Picture.Height(); ++Y) {
+        const std::uint8_t* In = Picture.ScanLine(Y);
+        std::uint8_t* Out = Result.ScanLine(Y);
+        for (int X = 0; X < Picture.Width(); ++X) {
+            const TPaletteEntry C = In[X] < Pal.size() ? Pal[In[X]] : TPaletteEntry{};
+            Out[3 * X] = C.Red, Out[3 * X + 1] = C.Green, Out[3 * X + 2] = C.Blue;
         }
     }
-    picture = std::move(result);
+    Picture = std::move(Result);
 }

@@ -5,12 +5,12 @@
 
 class TImageFormatTransform {
 public:
-    explicit TImageFormatTransform(TPixelFormat format = TPixelFormat::pfTrueColor)
-        : PixelFormat(format) {}
+    explicit TImageFormatTransform(TPixelFormat Format = TPixelFormat::pfTrueColor)
+        : PixelFormat(Format) {}
 
     TPixelFormat PixelFormat;
 
     // Converts the picture in place, keeping its size and resolution; a picture already in the
     // format is left as it is. Throws EInvalidGraphic for a target other than true colour.
-    void Apply(TDibGraphic& picture) const;
+    void Apply(TDibGraphic& Picture) const;
 };

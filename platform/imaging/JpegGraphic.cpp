@@ -34,149 +34,158 @@ struct TCompressJob {
     std::uint8_t* RgbRow; // a grey row widened to RGB
 };
 
-extern "C" void CompressErrorExit(j_common_ptr cinfo) {
-    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
-    (*cinfo->err->format_message)(cinfo, job->Message);
-    std::longjmp(job->Jump, 1);
+extern "C" void CompressErrorExit(j_common_ptr Cinfo) {
+    auto* Job = reinterpret_cast<TCompressJob*>(Cinfo);
+    (*Cinfo->err->format_message)(Cinfo, Job->Message);
+    std::longjmp(Job->Jump, 1);
 }
 
 extern "C" void CompressEmitMessage(j_common_ptr, int) {}
 
-[[noreturn]] void OutOfMemory(j_compress_ptr cinfo) {
-    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
-    cinfo->err->msg_parm.i[0] = 0;
-    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+[[noreturn]] void OutOfMemory(j_compress_ptr Cinfo) {
+    Cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+    Cinfo->err->msg_parm.i[0] = 0;
+    (*Cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(Cinfo));
     std::abort(); // error_exit never returns
 }
 
-extern "C" void InitDestination(j_compress_ptr cinfo) {
-    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
-    if (!job->Out) {
-        job->Out = static_cast<unsigned char*>(std::malloc(4096));
-        if (!job->Out)
-            OutOfMemory(cinfo);
-        job->OutCapacity = 4096;
+extern "C" void InitDestination(j_compress_ptr Cinfo) {
+    auto* Job = reinterpret_cast<TCompressJob*>(Cinfo);
+    if (!Job->Out) {
+        Job->Out = static_cast<unsigned char*>(std::malloc(4096));
+        if (!Job->Out) {
+            OutOfMemory(Cinfo);
+        }
+        Job->OutCapacity = 4096;
     }
-    job->Dest.next_output_byte = job->Out;
-    job->Dest.free_in_buffer = job->OutCapacity;
+    Job->Dest.next_output_byte = Job->Out;
+    Job->Dest.free_in_buffer = Job->OutCapacity;
 }
 
-extern "C" boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
-    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
-    const std::size_t used = job->OutCapacity;
-    auto* bigger = static_cast<unsigned char*>(std::realloc(job->Out, 2 * used));
-    if (!bigger)
-        OutOfMemory(cinfo); // Out still holds the old buffer
-    job->Out = bigger;
-    job->OutCapacity = 2 * used;
-    job->Dest.next_output_byte = bigger + used;
-    job->Dest.free_in_buffer = used;
+extern "C" boolean EmptyOutputBuffer(j_compress_ptr Cinfo) {
+    auto* Job = reinterpret_cast<TCompressJob*>(Cinfo);
+    const std::size_t Used = Job->OutCapacity;
+    auto* Bigger = static_cast<unsigned char*>(std::realloc(Job->Out, 2 * Used));
+    if (!Bigger) {
+        OutOfMemory(Cinfo); // Out still holds the old buffer
+    }
+    Job->Out = Bigger;
+    Job->OutCapacity = 2 * Used;
+    Job->Dest.next_output_byte = Bigger + Used;
+    Job->Dest.free_in_buffer = Used;
     return TRUE;
 }
 
-extern "C" void TermDestination(j_compress_ptr cinfo) {
-    auto* job = reinterpret_cast<TCompressJob*>(cinfo);
-    job->OutSize = job->OutCapacity - job->Dest.free_in_buffer;
+extern "C" void TermDestination(j_compress_ptr Cinfo) {
+    auto* Job = reinterpret_cast<TCompressJob*>(Cinfo);
+    Job->OutSize = Job->OutCapacity - Job->Dest.free_in_buffer;
 }
 
-unsigned Density(int dpi) {
-    return dpi < 0 ? 0 : dpi > 65535 ? 65535 : unsigned(dpi);
+unsigned Density(int Dpi) {
+    return Dpi < 0 ? 0 : Dpi > 65535 ? 65535 : unsigned(Dpi);
 }
 
 // Only plain data here (see above).
-bool CompressStep(TCompressJob* job) {
-    if (setjmp(job->Jump))
+bool CompressStep(TCompressJob* Job) {
+    if (setjmp(Job->Jump)) {
         return false;
-    jpeg_compress_struct& c = job->Info;
-    c.err = jpeg_std_error(&job->ErrorMgr);
-    job->ErrorMgr.error_exit = CompressErrorExit;
-    job->ErrorMgr.emit_message = CompressEmitMessage;
-    jpeg_create_compress(&c);
-    job->Created = true;
-    job->Dest.init_destination = InitDestination;
-    job->Dest.empty_output_buffer = EmptyOutputBuffer;
-    job->Dest.term_destination = TermDestination;
-    c.dest = &job->Dest;
-    const TDibGraphic& pic = *job->Picture;
-    c.image_width = JDIMENSION(pic.Width());
-    c.image_height = JDIMENSION(pic.Height());
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c); // YCbCr 4:2:0, JFIF 1.01, integer DCT, no restarts, no smoothing
-    jpeg_set_quality(&c, job->Quality, TRUE);
-    if (job->Progressive) {
-        jpeg_simple_progression(&c);
-        c.optimize_coding = TRUE;
     }
-    c.write_JFIF_header = TRUE;
-    c.density_unit = 1;
-    c.X_density = UINT16(Density(pic.XDpi));
-    c.Y_density = UINT16(Density(pic.YDpi));
-    jpeg_start_compress(&c, TRUE);
-    const bool grey = pic.PixelFormat() == TPixelFormat::pfGrey256;
-    while (c.next_scanline < c.image_height) {
-        const int y = int(c.next_scanline);
-        const std::uint8_t* in = pic.ScanLine(y);
-        JSAMPROW row;
-        if (grey) {
-            for (int x = 0; x < pic.Width(); ++x) {
-                const TPaletteEntry e =
-                    in[x] < pic.Palette.size() ? pic.Palette[in[x]] : TPaletteEntry{};
-                job->RgbRow[3 * x] = e.Red, job->RgbRow[3 * x + 1] = e.Green,
-                                job->RgbRow[3 * x + 2] = e.Blue;
+    jpeg_compress_struct& C = Job->Info;
+    C.err = jpeg_std_error(&Job->ErrorMgr);
+    Job->ErrorMgr.error_exit = CompressErrorExit;
+    Job->ErrorMgr.emit_message = CompressEmitMessage;
+    jpeg_create_compress(&C);
+    Job->Created = true;
+    Job->Dest.init_destination = InitDestination;
+    Job->Dest.empty_output_buffer = EmptyOutputBuffer;
+    Job->Dest.term_destination = TermDestination;
+    C.dest = &Job->Dest;
+    const TDibGraphic& Pic = *Job->Picture;
+    C.image_width = JDIMENSION(Pic.Width());
+    C.image_height = JDIMENSION(Pic.Height());
+    C.input_components = 3;
+    C.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&C); // YCbCr 4:2:0, JFIF 1.01, integer DCT, no restarts, no smoothing
+    jpeg_set_quality(&C, Job->Quality, TRUE);
+    if (Job->Progressive) {
+        jpeg_simple_progression(&C);
+        C.optimize_coding = TRUE;
+    }
+    C.write_JFIF_header = TRUE;
+    C.density_unit = 1;
+    C.X_density = UINT16(Density(Pic.XDpi));
+    C.Y_density = UINT16(Density(Pic.YDpi));
+    jpeg_start_compress(&C, TRUE);
+    const bool Grey = Pic.PixelFormat() == TPixelFormat::pfGrey256;
+    while (C.next_scanline < C.image_height) {
+        const int Y = int(C.next_scanline);
+        const std::uint8_t* In = Pic.ScanLine(Y);
+        JSAMPROW Row;
+        if (Grey) {
+            for (int X = 0; X < Pic.Width(); ++X) {
+                const TPaletteEntry E =
+                    In[X] < Pic.Palette.size() ? Pic.Palette[In[X]] : TPaletteEntry{};
+                Job->RgbRow[3 * X] = E.Red, Job->RgbRow[3 * X + 1] = E.Green,
+                                Job->RgbRow[3 * X + 2] = E.Blue;
             }
-            row = job->RgbRow;
+            Row = Job->RgbRow;
         } else {
-            row = const_cast<JSAMPROW>(in);
+            Row = const_cast<JSAMPROW>(In);
         }
-        jpeg_write_scanlines(&c, &row, 1);
+        jpeg_write_scanlines(&C, &Row, 1);
     }
-    jpeg_finish_compress(&c);
+    jpeg_finish_compress(&C);
     return true;
 }
 
 struct TJobGuard {
     TCompressJob* Job;
     ~TJobGuard() {
-        if (Job->Created)
+        if (Job->Created) {
             jpeg_destroy_compress(&Job->Info);
+        }
         std::free(Job->Out);
     }
 };
 
 struct TFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+    void operator()(std::FILE* F) const { std::fclose(F); }
 };
 
 } // namespace
 
-void TJpegGraphic::SaveToFile(const std::string& fileName) const {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(fileName.c_str(), "wb"));
-    if (!file)
-        throw EInvalidGraphic("Cannot create file " + fileName);
+void TJpegGraphic::SaveToFile(const std::string& FileName) const {
+    std::unique_ptr<std::FILE, TFileCloser> File(std::fopen(FileName.c_str(), "wb"));
+    if (!File) {
+        throw EInvalidGraphic("Cannot create file " + FileName);
+    }
     if (Empty() ||
-        (PixelFormat() != TPixelFormat::pfGrey256 && PixelFormat() != TPixelFormat::pfTrueColor))
+        (PixelFormat() != TPixelFormat::pfGrey256 && PixelFormat() != TPixelFormat::pfTrueColor)) {
         throw EInvalidGraphic("JPEG images must be 256 greys or true colour");
-    if (Quality < 1 || Quality > 100)
+    }
+    if (Quality < 1 || Quality > 100) {
         throw EInvalidGraphic("JPEG quality must be between 1 and 100");
+    }
 
-    std::unique_ptr<TCompressJob> job;
-    std::unique_ptr<std::uint8_t[]> rgbRow;
+    std::unique_ptr<TCompressJob> Job;
+    std::unique_ptr<std::uint8_t[]> RgbRow;
     try {
-        job = std::make_unique<TCompressJob>();
-        rgbRow = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Width()) * 3);
+        Job = std::make_unique<TCompressJob>();
+        RgbRow = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Width()) * 3);
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    job->Picture = this;
-    job->Quality = Quality;
-    job->Progressive = Progressive;
-    job->RgbRow = rgbRow.get();
-    const TJobGuard guard{job.get()};
-    if (!CompressStep(job.get()))
-        throw EInvalidGraphic(job->Message);
-    const std::size_t written = std::fwrite(job->Out, 1, job->OutSize, file.get());
-    std::FILE* f = file.release();
-    if (std::fclose(f) != 0 || written != job->OutSize)
-        throw EInvalidGraphic("Unable to write to " + fileName);
+    Job->Picture = this;
+    Job->Quality = Quality;
+    Job->Progressive = Progressive;
+    Job->RgbRow = RgbRow.get();
+    const TJobGuard Guard{Job.get()};
+    if (!CompressStep(Job.get())) {
+        throw EInvalidGraphic(Job->Message);
+    }
+    const std::size_t Written = std::fwrite(Job->Out, 1, Job->OutSize, File.get());
+    std::FILE* F = File.release();
+    if (std::fclose(F) != 0 || Written != Job->OutSize) {
+        throw EInvalidGraphic("Unable to write to " + FileName);
+    }
 }

@@ -15,5 +15,5 @@ public:
     // inch from XDpi/YDpi (above 65535 written as 65535); progressive output has optimised
     // Huffman tables. Throws EInvalidGraphic when the picture is neither 256 greys nor true
     // colour (so an empty picture leaves a 0-byte file) and on any write error.
-    void SaveToFile(const std::string& fileName) const;
+    void SaveToFile(const std::string& FileName) const;
 };

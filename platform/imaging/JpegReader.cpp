@@ -30,172 +30,186 @@ struct TJpegJob {
     std::size_t Size;
 };
 
-TJpegJob* JobOf(j_common_ptr cinfo) {
+TJpegJob* JobOf(j_common_ptr Cinfo) {
     // The error manager is the job's, and the job's first member is the decompressor.
-    return reinterpret_cast<TJpegJob*>(cinfo);
+    return reinterpret_cast<TJpegJob*>(Cinfo);
 }
 
-extern "C" void JpegErrorExit(j_common_ptr cinfo) {
-    TJpegJob* job = JobOf(cinfo);
-    (*cinfo->err->format_message)(cinfo, job->Message);
-    std::longjmp(job->Jump, 1);
+extern "C" void JpegErrorExit(j_common_ptr Cinfo) {
+    TJpegJob* Job = JobOf(Cinfo);
+    (*Cinfo->err->format_message)(Cinfo, Job->Message);
+    std::longjmp(Job->Jump, 1);
 }
 
 // Warnings are dropped, except that data ending early means a damaged file.
-extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        JpegErrorExit(cinfo);
-}
-
-extern "C" void JpegProgress(j_common_ptr cinfo) {
-    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->progressive_mode && d->input_scan_number > MaxJpegScans) {
-        TJpegJob* job = JobOf(cinfo);
-        std::snprintf(job->Message, sizeof job->Message, "JPEG file has more than %d scans",
-                      MaxJpegScans);
-        std::longjmp(job->Jump, 1);
+extern "C" void JpegEmitMessage(j_common_ptr Cinfo, int Level) {
+    if (Level < 0 && Cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        JpegErrorExit(Cinfo);
     }
 }
 
-void SetMessage(TJpegJob* job, const char* text) {
-    std::snprintf(job->Message, sizeof job->Message, "%s", text);
+extern "C" void JpegProgress(j_common_ptr Cinfo) {
+    auto* D = reinterpret_cast<j_decompress_ptr>(Cinfo);
+    if (D->progressive_mode && D->input_scan_number > kMaxJpegScans) {
+        TJpegJob* Job = JobOf(Cinfo);
+        std::snprintf(Job->Message, sizeof Job->Message, "JPEG file has more than %d scans",
+                      kMaxJpegScans);
+        std::longjmp(Job->Jump, 1);
+    }
+}
+
+void SetMessage(TJpegJob* Job, const char* Text) {
+    std::snprintf(Job->Message, sizeof Job->Message, "%s", Text);
 }
 
 // Header, colour space and size checks. Only plain data here (see above).
-bool ReadHeaderStep(TJpegJob* job) {
-    if (setjmp(job->Jump))
-        return false;
-    job->Info.err = jpeg_std_error(&job->ErrorMgr);
-    job->ErrorMgr.error_exit = JpegErrorExit;
-    job->ErrorMgr.emit_message = JpegEmitMessage;
-    jpeg_create_decompress(&job->Info);
-    job->Created = true;
-    job->Progress.progress_monitor = JpegProgress;
-    job->Info.progress = &job->Progress;
-    jpeg_mem_src(&job->Info, job->Data, static_cast<unsigned long>(job->Size));
-    jpeg_read_header(&job->Info, TRUE);
-    jpeg_decompress_struct& info = job->Info;
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        SetMessage(job, "CMYK JPEG files are not supported");
+bool ReadHeaderStep(TJpegJob* Job) {
+    if (setjmp(Job->Jump)) {
         return false;
     }
-    const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
-    if (pixels > MaxPicturePixels()) {
-        SetMessage(job, "JPEG image is too large");
+    Job->Info.err = jpeg_std_error(&Job->ErrorMgr);
+    Job->ErrorMgr.error_exit = JpegErrorExit;
+    Job->ErrorMgr.emit_message = JpegEmitMessage;
+    jpeg_create_decompress(&Job->Info);
+    Job->Created = true;
+    Job->Progress.progress_monitor = JpegProgress;
+    Job->Info.progress = &Job->Progress;
+    jpeg_mem_src(&Job->Info, Job->Data, static_cast<unsigned long>(Job->Size));
+    jpeg_read_header(&Job->Info, TRUE);
+    jpeg_decompress_struct& Info = Job->Info;
+    if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
+        SetMessage(Job, "CMYK JPEG files are not supported");
+        return false;
+    }
+    const std::uint64_t Pixels = std::uint64_t(Info.image_width) * Info.image_height;
+    if (Pixels > MaxPicturePixels()) {
+        SetMessage(Job, "JPEG image is too large");
         return false;
     }
     // Checked against the data before anything is allocated: a Huffman-coded sequential scan
     // spends at least two bits on every block (a DC code, then an end-of-block or AC code), so
     // the data left holds a quarter byte per MCU at least; a progressive file codes the DC of
     // every block of its first component with a bit or more.
-    if (!info.arith_code) {
-        const std::uint64_t left = info.src->bytes_in_buffer;
-        std::uint64_t needBits;
-        if (info.progressive_mode) {
-            const jpeg_component_info& c = info.comp_info[0];
-            needBits = std::uint64_t(c.width_in_blocks) * c.height_in_blocks;
+    if (!Info.arith_code) {
+        const std::uint64_t Left = Info.src->bytes_in_buffer;
+        std::uint64_t NeedBits;
+        if (Info.progressive_mode) {
+            const jpeg_component_info& C = Info.comp_info[0];
+            NeedBits = std::uint64_t(C.width_in_blocks) * C.height_in_blocks;
         } else {
-            const std::uint64_t mcuW = 8u * unsigned(info.max_h_samp_factor);
-            const std::uint64_t mcuH = 8u * unsigned(info.max_v_samp_factor);
-            needBits = 2 * ((info.image_width + mcuW - 1) / mcuW) *
-                       ((info.image_height + mcuH - 1) / mcuH);
+            const std::uint64_t McuW = 8u * unsigned(Info.max_h_samp_factor);
+            const std::uint64_t McuH = 8u * unsigned(Info.max_v_samp_factor);
+            NeedBits = 2 * ((Info.image_width + McuW - 1) / McuW) *
+                       ((Info.image_height + McuH - 1) / McuH);
         }
-        if (left * 8 < needBits) {
-            SetMessage(job, "Premature end of JPEG file");
+        if (Left * 8 < NeedBits) {
+            SetMessage(Job, "Premature end of JPEG file");
             return false;
         }
     }
-    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    Info.out_color_space = Info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     return true;
 }
 
 // Decodes all rows into the sink, in place where it offers room. Only plain data here (see
 // above).
-bool DecodeStep(TJpegJob* job, TPictureSink* sink) {
-    if (setjmp(job->Jump))
+bool DecodeStep(TJpegJob* Job, TPictureSink* Sink) {
+    if (setjmp(Job->Jump)) {
         return false;
-    jpeg_decompress_struct& info = job->Info;
-    jpeg_start_decompress(&info);
-    const JDIMENSION rowBytes = info.output_width * JDIMENSION(info.output_components);
-    constexpr JDIMENSION batch = 16; // a whole iMCU row per call where possible
-    JSAMPARRAY own = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               rowBytes, batch);
-    JSAMPROW rows[batch];
-    while (info.output_scanline < info.output_height) {
-        const JDIMENSION first = info.output_scanline;
-        JDIMENSION room = 0;
-        while (room < batch && first + room < info.output_height &&
-               (rows[room] = sink->RowBuffer(int(first + room))) != nullptr)
-            ++room;
-        JDIMENSION got;
-        if (room > 0) {
-            got = jpeg_read_scanlines(&info, rows, room);
-        } else {
-            got = jpeg_read_scanlines(&info, own, batch);
-            for (JDIMENSION i = 0; i < got; ++i)
-                rows[i] = own[i];
+    }
+    jpeg_decompress_struct& Info = Job->Info;
+    jpeg_start_decompress(&Info);
+    const JDIMENSION RowBytes = Info.output_width * JDIMENSION(Info.output_components);
+    constexpr JDIMENSION kBatch = 16; // a whole iMCU row per call where possible
+    JSAMPARRAY Own = (*Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&Info), JPOOL_IMAGE,
+                                               RowBytes, kBatch);
+    JSAMPROW Rows[kBatch];
+    while (Info.output_scanline < Info.output_height) {
+        const JDIMENSION First = Info.output_scanline;
+        JDIMENSION Room = 0;
+        while (Room < kBatch && First + Room < Info.output_height &&
+               (Rows[Room] = Sink->RowBuffer(int(First + Room))) != nullptr) {
+            ++Room;
         }
-        for (JDIMENSION i = 0; i < got; ++i)
-            if (!sink->Row(int(first + i), rows[i])) {
-                SetMessage(job, "JPEG image is not valid");
+        JDIMENSION Got;
+        if (Room > 0) {
+            Got = jpeg_read_scanlines(&Info, Rows, Room);
+        } else {
+            Got = jpeg_read_scanlines(&Info, Own, kBatch);
+            for (JDIMENSION I = 0; I < Got; ++I) {
+                Rows[I] = Own[I];
+            }
+        }
+        for (JDIMENSION I = 0; I < Got; ++I) {
+            if (!Sink->Row(int(First + I), Rows[I])) {
+                SetMessage(Job, "JPEG image is not valid");
                 return false;
             }
+        }
     }
-    jpeg_finish_decompress(&info);
+    jpeg_finish_decompress(&Info);
     return true;
 }
 
 struct TJobGuard {
     TJpegJob* Job;
     ~TJobGuard() {
-        if (Job->Created)
+        if (Job->Created) {
             jpeg_destroy_decompress(&Job->Info);
+        }
     }
 };
 
-int DensityToDpi(unsigned unit, unsigned density) {
-    if (density == 0)
-        return ScreenDpi;
-    if (unit == 1)
-        return int(density);
-    if (unit == 2)
-        return int(std::nearbyint(density * 2.54));
-    return ScreenDpi;
+int DensityToDpi(unsigned Unit, unsigned Density) {
+    if (Density == 0) {
+        return kScreenDpi;
+    }
+    if (Unit == 1) {
+        return int(Density);
+    }
+    if (Unit == 2) {
+        return int(std::nearbyint(Density * 2.54));
+    }
+    return kScreenDpi;
 }
 
 } // namespace
 
-void ReadJpeg(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
-    std::unique_ptr<TJpegJob> job;
+void ReadJpeg(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
+    std::unique_ptr<TJpegJob> Job;
     try {
-        job = std::make_unique<TJpegJob>();
+        Job = std::make_unique<TJpegJob>();
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    job->Data = data;
-    job->Size = size;
-    const TJobGuard guard{job.get()};
-    if (size == 0)
+    Job->Data = Data;
+    Job->Size = Size;
+    const TJobGuard Guard{Job.get()};
+    if (Size == 0) {
         throw EInvalidGraphic("Empty input file");
-    if (!ReadHeaderStep(job.get()))
-        throw EInvalidGraphic(job->Message);
+    }
+    if (!ReadHeaderStep(Job.get())) {
+        throw EInvalidGraphic(Job->Message);
+    }
 
-    const jpeg_decompress_struct& hdr = job->Info;
-    TPictureInfo info;
-    info.Width = int(hdr.image_width);
-    info.Height = int(hdr.image_height);
-    if (hdr.out_color_space == JCS_GRAYSCALE) {
-        info.PixelFormat = TPixelFormat::pfGrey256;
-        info.Palette = GreyPalette(256);
+    const jpeg_decompress_struct& Hdr = Job->Info;
+    TPictureInfo Info;
+    Info.Width = int(Hdr.image_width);
+    Info.Height = int(Hdr.image_height);
+    if (Hdr.out_color_space == JCS_GRAYSCALE) {
+        Info.PixelFormat = TPixelFormat::pfGrey256;
+        Info.Palette = GreyPalette(256);
     } else {
-        info.PixelFormat = TPixelFormat::pfTrueColor;
+        Info.PixelFormat = TPixelFormat::pfTrueColor;
     }
-    if (hdr.saw_JFIF_marker) {
-        info.XDpi = DensityToDpi(hdr.density_unit, hdr.X_density);
-        info.YDpi = DensityToDpi(hdr.density_unit, hdr.Y_density);
+    if (Hdr.saw_JFIF_marker) {
+        Info.XDpi = DensityToDpi(Hdr.density_unit, Hdr.X_density);
+        Info.YDpi = DensityToDpi(Hdr.density_unit, Hdr.Y_density);
     }
-    if (!sink.Start(info))
+    if (!Sink.Start(Info)) {
         throw EInvalidGraphic("JPEG image is not valid");
-    if (!DecodeStep(job.get(), &sink))
-        throw EInvalidGraphic(job->Message);
+    }
+    if (!DecodeStep(Job.get(), &Sink)) {
+        throw EInvalidGraphic(Job->Message);
+    }
 }

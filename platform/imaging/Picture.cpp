@@ -10,105 +10,113 @@
 
 namespace {
 
-std::atomic<std::uint64_t> gMaxPixels{std::uint64_t(1) << 28};
-std::atomic<TPngWarningHandler> gPngWarningHandler{nullptr};
+std::atomic<std::uint64_t> PixelLimit{std::uint64_t(1) << 28};
+std::atomic<TPngWarningHandler> InstalledPngWarningHandler{nullptr};
 
 // Gathers the rows a reader delivers into a picture.
 class TGraphicSink : public TPictureSink {
 public:
-    explicit TGraphicSink(TDibGraphic& graphic) : FGraphic(graphic) {}
+    explicit TGraphicSink(TDibGraphic& Graphic) : FGraphic(Graphic) {}
 
-    bool Start(const TPictureInfo& info) noexcept override {
+    bool Start(const TPictureInfo& Info) noexcept override {
         try {
-            FGraphic.SetSize(info.Width, info.Height, info.PixelFormat);
-            FGraphic.Palette = info.Palette;
-            FGraphic.XDpi = info.XDpi;
-            FGraphic.YDpi = info.YDpi;
+            FGraphic.SetSize(Info.Width, Info.Height, Info.PixelFormat);
+            FGraphic.Palette = Info.Palette;
+            FGraphic.XDpi = Info.XDpi;
+            FGraphic.YDpi = Info.YDpi;
             return true;
         } catch (...) {
             return false;
         }
     }
-    bool Row(int y, const std::uint8_t* pixels) noexcept override {
-        if (y < 0 || y >= FGraphic.Height())
+    bool Row(int Y, const std::uint8_t* Pixels) noexcept override {
+        if (Y < 0 || Y >= FGraphic.Height()) {
             return false;
-        if (pixels != FGraphic.ScanLine(y))
-            std::memcpy(FGraphic.ScanLine(y), pixels, FGraphic.RowBytes());
+        }
+        if (Pixels != FGraphic.ScanLine(Y)) {
+            std::memcpy(FGraphic.ScanLine(Y), Pixels, FGraphic.RowBytes());
+        }
         return true;
     }
-    std::uint8_t* RowBuffer(int y) noexcept override {
-        return y >= 0 && y < FGraphic.Height() ? FGraphic.ScanLine(y) : nullptr;
+    std::uint8_t* RowBuffer(int Y) noexcept override {
+        return Y >= 0 && Y < FGraphic.Height() ? FGraphic.ScanLine(Y) : nullptr;
     }
 
 private:
     TDibGraphic& FGraphic;
 };
 
-std::string LowerExtension(const std::string& fileName) {
-    const auto slash = fileName.find_last_of('/');
-    const auto dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+std::string LowerExtension(const std::string& FileName) {
+    const auto Slash = FileName.find_last_of('/');
+    const auto Dot = FileName.find_last_of('.');
+    if (Dot == std::string::npos || (Slash != std::string::npos && Dot < Slash)) {
         return {};
-    std::string ext = fileName.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
+    }
+    std::string Ext = FileName.substr(Dot + 1);
+    std::transform(Ext.begin(), Ext.end(), Ext.begin(),
+                   [](unsigned char C) { return char(std::tolower(C)); });
+    return Ext;
 }
 
 } // namespace
 
 std::uint64_t MaxPicturePixels() {
-    return gMaxPixels.load();
+    return PixelLimit.load();
 }
-void SetMaxPicturePixels(std::uint64_t pixels) {
-    gMaxPixels.store(pixels);
+void SetMaxPicturePixels(std::uint64_t Pixels) {
+    PixelLimit.store(Pixels);
 }
-void SetPngWarningHandler(TPngWarningHandler handler) {
-    gPngWarningHandler.store(handler);
+void SetPngWarningHandler(TPngWarningHandler Handler) {
+    InstalledPngWarningHandler.store(Handler);
 }
 TPngWarningHandler PngWarningHandler() {
-    return gPngWarningHandler.load();
+    return InstalledPngWarningHandler.load();
 }
 
-TPictureReader FindPictureReader(const std::string& fileName) {
-    const std::string ext = LowerExtension(fileName);
-    if (ext == "bmp")
+TPictureReader FindPictureReader(const std::string& FileName) {
+    const std::string Ext = LowerExtension(FileName);
+    if (Ext == "bmp") {
         return &ReadBmp;
-    if (ext == "jpg" || ext == "jpeg")
+    }
+    if (Ext == "jpg" || Ext == "jpeg") {
         return &ReadJpeg;
-    if (ext == "png")
+    }
+    if (Ext == "png") {
         return &ReadPng;
+    }
     return nullptr;
 }
 
-void ReadPictureFile(const std::string& fileName, TPictureSink& sink) {
-    const TPictureReader reader = FindPictureReader(fileName);
-    if (!reader)
-        throw EInvalidGraphic("Unknown picture file extension (." + LowerExtension(fileName) + ")");
-    const TPictureFile file(fileName);
-    reader(file.Data(), file.Size(), sink);
+void ReadPictureFile(const std::string& FileName, TPictureSink& Sink) {
+    const TPictureReader Reader = FindPictureReader(FileName);
+    if (!Reader) {
+        throw EInvalidGraphic("Unknown picture file extension (." + LowerExtension(FileName) + ")");
+    }
+    const TPictureFile File(FileName);
+    Reader(File.Data(), File.Size(), Sink);
 }
 
-void TPicture::LoadFromFile(const std::string& fileName) {
+void TPicture::LoadFromFile(const std::string& FileName) {
     FGraphic.Clear();
-    TGraphicSink sink(FGraphic);
+    TGraphicSink Sink(FGraphic);
     try {
-        ReadPictureFile(fileName, sink);
+        ReadPictureFile(FileName, Sink);
     } catch (...) {
         FGraphic.Clear();
         throw;
     }
 }
 
-void TPicture::LoadFromMemory(const void* data, std::size_t size, const std::string& extension) {
+void TPicture::LoadFromMemory(const void* Data, std::size_t Size, const std::string& Extension) {
     FGraphic.Clear();
-    const TPictureReader reader = FindPictureReader("." + extension);
-    if (!reader)
+    const TPictureReader Reader = FindPictureReader("." + Extension);
+    if (!Reader) {
         throw EInvalidGraphic("Unknown picture file extension (." +
-                              LowerExtension("." + extension) + ")");
-    TGraphicSink sink(FGraphic);
+                              LowerExtension("." + Extension) + ")");
+    }
+    TGraphicSink Sink(FGraphic);
     try {
-        reader(static_cast<const std::uint8_t*>(data), size, sink);
+        Reader(static_cast<const std::uint8_t*>(Data), Size, Sink);
     } catch (...) {
         FGraphic.Clear();
         throw;

@@ -15,9 +15,9 @@ class TPicture {
 public:
     // Decodes the file; throws EInvalidGraphic when it cannot be opened, has no reader or
     // fails to decode. On failure the picture is empty.
-    void LoadFromFile(const std::string& fileName);
+    void LoadFromFile(const std::string& FileName);
     // The same from bytes in memory; `extension` is the name's text after its last dot.
-    void LoadFromMemory(const void* data, std::size_t size, const std::string& extension);
+    void LoadFromMemory(const void* Data, std::size_t Size, const std::string& Extension);
 
     const TDibGraphic& Graphic() const { return FGraphic; }
     TDibGraphic& Graphic() { return FGraphic; }
@@ -29,13 +29,13 @@ private:
 // Picture-size limit of every reader: a file declaring more pixels is refused from its
 // header. 2^28 by default; a fuzzing build lowers it.
 std::uint64_t MaxPicturePixels();
-void SetMaxPicturePixels(std::uint64_t pixels);
+void SetMaxPicturePixels(std::uint64_t Pixels);
 
 // A JPEG file of more progressive scans than this is refused.
-constexpr int MaxJpegScans = 100;
+constexpr int kMaxJpegScans = 100;
 
 // Where libpng's warnings go. The windows install a handler that shows them in a "PNG Error"
 // box; with none installed (nullptr, the default) they are dropped.
-using TPngWarningHandler = void (*)(const std::string& message);
-void SetPngWarningHandler(TPngWarningHandler handler);
+using TPngWarningHandler = void (*)(const std::string& Message);
+void SetPngWarningHandler(TPngWarningHandler Handler);
 TPngWarningHandler PngWarningHandler();

@@ -23,8 +23,8 @@ namespace {
 // the first picture.
 void KeepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static std::once_flag Once;
+    std::call_once(Once, [] {
         mallopt(M_MMAP_MAX, 0);
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
     });
@@ -34,8 +34,9 @@ void KeepFreedMemoryForReuse() {
 struct TFd {
     int Fd;
     ~TFd() {
-        if (Fd >= 0)
+        if (Fd >= 0) {
             ::close(Fd);
+        }
     }
 };
 
@@ -48,42 +49,47 @@ struct TFd {
 // The file is mapped, not read: the pages come straight from the page cache, and only those
 // a reader touches are faulted in, so a file refused from its header costs a few pages
 // whatever its size.
-TPictureFile::TPictureFile(const std::string& fileName) {
+TPictureFile::TPictureFile(const std::string& FileName) {
     KeepFreedMemoryForReuse();
-    const TFd fd{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    struct stat st {};
-    if (fd.Fd < 0 || ::fstat(fd.Fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw EInvalidGraphic("Cannot open file " + fileName);
-    if (st.st_size == 0)
+    const TFd Fd{::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    struct stat St{};
+    if (Fd.Fd < 0 || ::fstat(Fd.Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        throw EInvalidGraphic("Cannot open file " + FileName);
+    }
+    if (St.st_size == 0) {
         return;
-    if (void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd.Fd, 0);
-        p != MAP_FAILED) {
-        FData = static_cast<const std::uint8_t*>(p);
-        FSize = std::size_t(st.st_size);
+    }
+    if (void* P = ::mmap(nullptr, std::size_t(St.st_size), PROT_READ, MAP_PRIVATE, Fd.Fd, 0);
+        P != MAP_FAILED) {
+        FData = static_cast<const std::uint8_t*>(P);
+        FSize = std::size_t(St.st_size);
         FMapped = true;
         return;
     }
     // A file system that cannot map: read it whole.
     try {
-        FCopy.resize(std::size_t(st.st_size));
+        FCopy.resize(std::size_t(St.st_size));
     } catch (const std::bad_alloc&) {
-        throw EInvalidGraphic("Out of memory reading " + fileName);
+        throw EInvalidGraphic("Out of memory reading " + FileName);
     }
-    std::size_t got = 0;
-    while (got < FCopy.size()) {
-        const ssize_t n = ::read(fd.Fd, FCopy.data() + got, FCopy.size() - got);
-        if (n < 0)
-            throw EInvalidGraphic("Cannot read file " + fileName);
-        if (n == 0)
+    std::size_t Got = 0;
+    while (Got < FCopy.size()) {
+        const ssize_t N = ::read(Fd.Fd, FCopy.data() + Got, FCopy.size() - Got);
+        if (N < 0) {
+            throw EInvalidGraphic("Cannot read file " + FileName);
+        }
+        if (N == 0) {
             break;
-        got += std::size_t(n);
+        }
+        Got += std::size_t(N);
     }
-    FCopy.resize(got);
+    FCopy.resize(Got);
     FData = FCopy.data();
     FSize = FCopy.size();
 }
 
 TPictureFile::~TPictureFile() {
-    if (FMapped)
+    if (FMapped) {
         ::munmap(const_cast<std::uint8_t*>(FData), FSize);
+    }
 }

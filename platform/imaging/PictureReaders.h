@@ -17,8 +17,8 @@ struct TPictureInfo {
     int Height = 0;
     TPixelFormat PixelFormat = TPixelFormat::pfTrueColor;
     std::vector<TPaletteEntry> Palette;
-    int XDpi = ScreenDpi;
-    int YDpi = ScreenDpi;
+    int XDpi = kScreenDpi;
+    int YDpi = kScreenDpi;
 };
 
 // Receives one picture. Rows arrive in order 0 .. Height-1, each in TDibGraphic's row layout
@@ -27,8 +27,8 @@ struct TPictureInfo {
 class TPictureSink {
 public:
     virtual ~TPictureSink() = default;
-    virtual bool Start(const TPictureInfo& info) noexcept = 0;
-    virtual bool Row(int y, const std::uint8_t* pixels) noexcept = 0;
+    virtual bool Start(const TPictureInfo& Info) noexcept = 0;
+    virtual bool Row(int Y, const std::uint8_t* Pixels) noexcept = 0;
     // Where the reader may decode row y in place (that row's layout), or nullptr. A row decoded
     // there is still handed to Row, with this pointer; it saves a copy of every row.
     virtual std::uint8_t* RowBuffer(int /*y*/) noexcept { return nullptr; }
@@ -37,16 +37,16 @@ public:
 // Each reader decodes `size` bytes; it throws EInvalidGraphic (with the library's message)
 // when the data is damaged, declares a size the data cannot hold or more than
 // MaxPicturePixels(), or when the sink refuses. The sink has seen every row on success.
-void ReadBmp(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
-void ReadJpeg(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
-void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink);
+void ReadBmp(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
+void ReadJpeg(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
+void ReadPng(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
 
 // The reader for a lower-cased extension ("bmp", "jpg", "jpeg", "png"), or nullptr.
 using TPictureReader = void (*)(const std::uint8_t*, std::size_t, TPictureSink&);
-TPictureReader FindPictureReader(const std::string& fileName);
+TPictureReader FindPictureReader(const std::string& FileName);
 // Decodes the file into the sink with the reader for its extension. Throws EInvalidGraphic
 // when there is none (before the file is opened), and as TPictureFile and the reader do.
-void ReadPictureFile(const std::string& fileName, TPictureSink& sink);
+void ReadPictureFile(const std::string& FileName, TPictureSink& Sink);
 
 // The bytes of a picture file, mapped into memory for as long as the object lives; pages are
 // read as they are touched. Throws EInvalidGraphic("Cannot open file <name>") when it cannot
@@ -55,7 +55,7 @@ void ReadPictureFile(const std::string& fileName, TPictureSink& sink);
 // the next picture (glibc: no separate mappings for large blocks, a high trim threshold).
 class TPictureFile {
 public:
-    explicit TPictureFile(const std::string& fileName);
+    explicit TPictureFile(const std::string& FileName);
     ~TPictureFile();
     TPictureFile(const TPictureFile&) = delete;
     TPictureFile& operator=(const TPictureFile&) = delete;

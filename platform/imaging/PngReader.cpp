@@ -40,140 +40,152 @@ struct TPngJob {
     double PaletteGamma; // exponent for the palette entries (libpng leaves them), 0 for none
 };
 
-extern "C" void PngError(png_structp png, png_const_charp message) {
-    auto* job = static_cast<TPngJob*>(png_get_error_ptr(png));
-    std::snprintf(job->Message, sizeof job->Message, "%s", message);
-    png_longjmp(png, 1);
+extern "C" void PngError(png_structp Png, png_const_charp Message) {
+    auto* Job = static_cast<TPngJob*>(png_get_error_ptr(Png));
+    std::snprintf(Job->Message, sizeof Job->Message, "%s", Message);
+    png_longjmp(Png, 1);
 }
 
-extern "C" void PngWarning(png_structp, png_const_charp message) {
-    if (const TPngWarningHandler handler = PngWarningHandler()) {
+extern "C" void PngWarning(png_structp, png_const_charp Message) {
+    if (const TPngWarningHandler Handler = PngWarningHandler()) {
         try {
-            handler(message);
+            Handler(Message);
         } catch (...) {
             // Nothing may unwind through libpng.
         }
     }
 }
 
-extern "C" void PngRead(png_structp png, png_bytep out, png_size_t length) {
-    auto* job = static_cast<TPngJob*>(png_get_io_ptr(png));
-    if (length > job->Size - job->Pos)
-        png_error(png, "Read Error");
-    std::memcpy(out, job->Data + job->Pos, length);
-    job->Pos += length;
+extern "C" void PngRead(png_structp Png, png_bytep Out, png_size_t Length) {
+    auto* Job = static_cast<TPngJob*>(png_get_io_ptr(Png));
+    if (Length > Job->Size - Job->Pos) {
+        png_error(Png, "Read Error");
+    }
+    std::memcpy(Out, Job->Data + Job->Pos, Length);
+    Job->Pos += Length;
 }
 
-void SetMessage(TPngJob* job, const char* text) {
-    std::snprintf(job->Message, sizeof job->Message, "%s", text);
+void SetMessage(TPngJob* Job, const char* Text) {
+    std::snprintf(Job->Message, sizeof Job->Message, "%s", Text);
 }
 
 // Header, size checks and transformations. Only plain data here (see above).
-bool ReadHeaderStep(TPngJob* job) {
-    if (setjmp(png_jmpbuf(job->Png)))
+bool ReadHeaderStep(TPngJob* Job) {
+    if (setjmp(png_jmpbuf(Job->Png))) {
         return false;
-    png_structp png = job->Png;
-    png_infop info = job->Info;
-    png_set_read_fn(png, job, PngRead);
-    png_read_info(png, info);
-    png_uint_32 width, height;
-    int depth, colorType, interlace;
-    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (std::uint64_t(width) * height > MaxPicturePixels()) {
-        SetMessage(job, "PNG image is too large");
+    }
+    png_structp Png = Job->Png;
+    png_infop Info = Job->Info;
+    png_set_read_fn(Png, Job, PngRead);
+    png_read_info(Png, Info);
+    png_uint_32 Width, Height;
+    int Depth, ColorType, Interlace;
+    png_get_IHDR(Png, Info, &Width, &Height, &Depth, &ColorType, &Interlace, nullptr, nullptr);
+    if (std::uint64_t(Width) * Height > MaxPicturePixels()) {
+        SetMessage(Job, "PNG image is too large");
         return false;
     }
     // Deflate expands at most about 1032 times, so the rest of the file bounds the pixels.
-    const std::uint64_t bitsPerPixel = std::uint64_t(depth) * png_get_channels(png, info);
-    const std::uint64_t rawBytes = (std::uint64_t(width) * bitsPerPixel + 7) / 8 * height;
-    if (rawBytes / 1032 > job->Size - job->Pos) {
-        SetMessage(job, "PNG image data is too short for its size");
+    const std::uint64_t BitsPerPixel = std::uint64_t(Depth) * png_get_channels(Png, Info);
+    const std::uint64_t RawBytes = (std::uint64_t(Width) * BitsPerPixel + 7) / 8 * Height;
+    if (RawBytes / 1032 > Job->Size - Job->Pos) {
+        SetMessage(Job, "PNG image data is too short for its size");
         return false;
     }
-    const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
-    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    job->Palette = colorType == PNG_COLOR_TYPE_PALETTE && !hasTrns;
-    job->Grey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
-    job->Interlaced = interlace != PNG_INTERLACE_NONE;
-    job->PaletteDepth = depth;
+    const bool HasAlpha = (ColorType & PNG_COLOR_MASK_ALPHA) != 0;
+    const bool HasTrns = png_get_valid(Png, Info, PNG_INFO_tRNS) != 0;
+    Job->Palette = ColorType == PNG_COLOR_TYPE_PALETTE && !HasTrns;
+    Job->Grey = (ColorType & PNG_COLOR_MASK_COLOR) == 0;
+    Job->Interlaced = Interlace != PNG_INTERLACE_NONE;
+    Job->PaletteDepth = Depth;
 
-    if (depth == 16)
-        png_set_scale_16(png);
-    if (job->Palette || (colorType == PNG_COLOR_TYPE_PALETTE && hasTrns))
-        png_set_packing(png);
-    if (job->Grey && depth < 8)
-        png_set_expand_gray_1_2_4_to_8(png);
-    if (!png_get_valid(png, info, PNG_INFO_sRGB) && depth > 2) {
-        double fileGamma = 0;
-        if (!png_get_gAMA(png, info, &fileGamma) || fileGamma <= 0)
-            fileGamma = 0.5;
-        png_set_gamma(png, 2.2, fileGamma);
-        job->PaletteGamma = 1 / (fileGamma * 2.2);
+    if (Depth == 16) {
+        png_set_scale_16(Png);
     }
-    if (hasAlpha || hasTrns) {
-        png_color_16p fileBackground = nullptr;
-        if (png_get_bKGD(png, info, &fileBackground)) {
-            png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
-        } else {
-            png_color_16 black{};
-            png_set_expand(png);
-            png_set_background(png, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+    if (Job->Palette || (ColorType == PNG_COLOR_TYPE_PALETTE && HasTrns)) {
+        png_set_packing(Png);
+    }
+    if (Job->Grey && Depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(Png);
+    }
+    if (!png_get_valid(Png, Info, PNG_INFO_sRGB) && Depth > 2) {
+        double FileGamma = 0;
+        if (!png_get_gAMA(Png, Info, &FileGamma) || FileGamma <= 0) {
+            FileGamma = 0.5;
         }
-        if (colorType == PNG_COLOR_TYPE_PALETTE)
-            png_set_expand(png);
+        png_set_gamma(Png, 2.2, FileGamma);
+        Job->PaletteGamma = 1 / (FileGamma * 2.2);
+    }
+    if (HasAlpha || HasTrns) {
+        png_color_16p FileBackground = nullptr;
+        if (png_get_bKGD(Png, Info, &FileBackground)) {
+            png_set_background(Png, FileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+        } else {
+            png_color_16 Black{};
+            png_set_expand(Png);
+            png_set_background(Png, &Black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+        }
+        if (ColorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_expand(Png);
+        }
     }
     // Taken before libpng sets up its transformations, which gamma-correct its palette in
     // place for some depths and interlacings but not for others.
-    if (job->Palette) {
-        png_colorp colors = nullptr;
-        job->PaletteCount = 0;
-        png_get_PLTE(png, info, &colors, &job->PaletteCount);
-        job->PaletteCount = std::min(job->PaletteCount, PNG_MAX_PALETTE_LENGTH);
-        if (colors)
-            std::memcpy(job->PaletteColors, colors,
-                        sizeof(png_color) * std::size_t(job->PaletteCount));
+    if (Job->Palette) {
+        png_colorp Colors = nullptr;
+        Job->PaletteCount = 0;
+        png_get_PLTE(Png, Info, &Colors, &Job->PaletteCount);
+        Job->PaletteCount = std::min(Job->PaletteCount, PNG_MAX_PALETTE_LENGTH);
+        if (Colors) {
+            std::memcpy(Job->PaletteColors, Colors,
+                        sizeof(png_color) * std::size_t(Job->PaletteCount));
+        }
     }
-    job->Passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
+    Job->Passes = png_set_interlace_handling(Png);
+    png_read_update_info(Png, Info);
 
-    job->Width = width;
-    job->Height = height;
-    job->Channels = png_get_channels(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (job->Channels != 1 && job->Channels != 3)) {
-        SetMessage(job, "PNG image format is not supported");
+    Job->Width = Width;
+    Job->Height = Height;
+    Job->Channels = png_get_channels(Png, Info);
+    if (png_get_bit_depth(Png, Info) != 8 || (Job->Channels != 1 && Job->Channels != 3)) {
+        SetMessage(Job, "PNG image format is not supported");
         return false;
     }
-    png_uint_32 xRes = 0, yRes = 0;
-    int unit = 0;
-    if (png_get_pHYs(png, info, &xRes, &yRes, &unit) && unit == PNG_RESOLUTION_METER) {
-        job->XDpm = xRes;
-        job->YDpm = yRes;
+    png_uint_32 XRes = 0, YRes = 0;
+    int Unit = 0;
+    if (png_get_pHYs(Png, Info, &XRes, &YRes, &Unit) && Unit == PNG_RESOLUTION_METER) {
+        Job->XDpm = XRes;
+        Job->YDpm = YRes;
     }
     return true;
 }
 
 // Reads the rows, through `image` (every row, for interlaced files) or the sink's room or
 // `row`, handing them to the sink top to bottom. Only plain data here (see above).
-bool DecodeStep(TPngJob* job, std::uint8_t* row, std::uint8_t* image, TPictureSink* sink) {
-    if (setjmp(png_jmpbuf(job->Png)))
+bool DecodeStep(TPngJob* Job, std::uint8_t* Row, std::uint8_t* Image, TPictureSink* Sink) {
+    if (setjmp(png_jmpbuf(Job->Png))) {
         return false;
-    const std::size_t rowBytes = std::size_t(job->Width) * std::size_t(job->Channels);
-    if (image) {
-        for (int pass = 0; pass < job->Passes; ++pass)
-            for (png_uint_32 y = 0; y < job->Height; ++y)
-                png_read_row(job->Png, image + rowBytes * y, nullptr);
-        for (png_uint_32 y = 0; y < job->Height; ++y)
-            if (!sink->Row(int(y), image + rowBytes * y)) {
-                SetMessage(job, "PNG image is not valid");
+    }
+    const std::size_t RowBytes = std::size_t(Job->Width) * std::size_t(Job->Channels);
+    if (Image) {
+        for (int Pass = 0; Pass < Job->Passes; ++Pass) {
+            for (png_uint_32 Y = 0; Y < Job->Height; ++Y) {
+                png_read_row(Job->Png, Image + RowBytes * Y, nullptr);
+            }
+        }
+        for (png_uint_32 Y = 0; Y < Job->Height; ++Y) {
+            if (!Sink->Row(int(Y), Image + RowBytes * Y)) {
+                SetMessage(Job, "PNG image is not valid");
                 return false;
             }
+        }
     } else {
-        for (png_uint_32 y = 0; y < job->Height; ++y) {
-            std::uint8_t* room = sink->RowBuffer(int(y));
-            std::uint8_t* target = room ? room : row;
-            png_read_row(job->Png, target, nullptr);
-            if (!sink->Row(int(y), target)) {
-                SetMessage(job, "PNG image is not valid");
+        for (png_uint_32 Y = 0; Y < Job->Height; ++Y) {
+            std::uint8_t* Room = Sink->RowBuffer(int(Y));
+            std::uint8_t* Target = Room ? Room : Row;
+            png_read_row(Job->Png, Target, nullptr);
+            if (!Sink->Row(int(Y), Target)) {
+                SetMessage(Job, "PNG image is not valid");
                 return false;
             }
         }
@@ -184,99 +196,112 @@ bool DecodeStep(TPngJob* job, std::uint8_t* row, std::uint8_t* image, TPictureSi
 struct TJobGuard {
     TPngJob* Job;
     ~TJobGuard() {
-        if (Job->Png)
+        if (Job->Png) {
             png_destroy_read_struct(&Job->Png, Job->Info ? &Job->Info : nullptr, nullptr);
+        }
     }
 };
 
-int DotsPerInch(double pixelsPerMetre) {
-    if (pixelsPerMetre <= 0)
-        return ScreenDpi;
-    const double dpi = std::nearbyint(pixelsPerMetre * 0.0254);
-    return dpi < 1 ? 1 : dpi > 1e9 ? 1000000000 : int(dpi);
+int DotsPerInch(double PixelsPerMetre) {
+    if (PixelsPerMetre <= 0) {
+        return kScreenDpi;
+    }
+    const double Dpi = std::nearbyint(PixelsPerMetre * 0.0254);
+    return Dpi < 1 ? 1 : Dpi > 1e9 ? 1000000000 : int(Dpi);
 }
 
 // libpng allocates (and clears) a chunk's declared length before reading it, so every
 // chunk's length is checked against the bytes that are really there first.
-bool ChunksFitTheData(const std::uint8_t* data, std::size_t size) {
-    std::size_t pos = 8;
-    while (size - pos >= 8) {
-        const std::uint64_t length = std::uint64_t(data[pos]) << 24 | data[pos + 1] << 16 |
-                                     data[pos + 2] << 8 | data[pos + 3];
-        const bool end = std::memcmp(data + pos + 4, "IEND", 4) == 0;
-        if (end)
+bool ChunksFitTheData(const std::uint8_t* Data, std::size_t Size) {
+    std::size_t Pos = 8;
+    while (Size - Pos >= 8) {
+        const std::uint64_t Length = std::uint64_t(Data[Pos]) << 24 | Data[Pos + 1] << 16 |
+                                     Data[Pos + 2] << 8 | Data[Pos + 3];
+        const bool End = std::memcmp(Data + Pos + 4, "IEND", 4) == 0;
+        if (End) {
             return true;
-        if (length > 0x7FFFFFFF || length + 12 > size - pos)
+        }
+        if (Length > 0x7FFFFFFF || Length + 12 > Size - Pos) {
             return false;
-        pos += std::size_t(length) + 12;
+        }
+        Pos += std::size_t(Length) + 12;
     }
     return true; // what is left is too short for a chunk; libpng reports it if it matters
 }
 
 } // namespace
 
-void ReadPng(const std::uint8_t* data, std::size_t size, TPictureSink& sink) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
+void ReadPng(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
+    if (Size < 8 || png_sig_cmp(Data, 0, 8) != 0) {
         throw EInvalidGraphic("PNG file is not valid or corrupted");
-    if (!ChunksFitTheData(data, size))
+    }
+    if (!ChunksFitTheData(Data, Size)) {
         throw EInvalidGraphic("PNG chunk is longer than the file");
-    std::unique_ptr<TPngJob> job;
+    }
+    std::unique_ptr<TPngJob> Job;
     try {
-        job = std::make_unique<TPngJob>();
+        Job = std::make_unique<TPngJob>();
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    job->Data = data;
-    job->Size = size;
-    const TJobGuard guard{job.get()};
-    job->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job.get(), PngError, PngWarning);
-    if (!job->Png)
+    Job->Data = Data;
+    Job->Size = Size;
+    const TJobGuard Guard{Job.get()};
+    Job->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, Job.get(), PngError, PngWarning);
+    if (!Job->Png) {
         throw EInvalidGraphic("Out of memory");
-    job->Info = png_create_info_struct(job->Png);
-    if (!job->Info)
+    }
+    Job->Info = png_create_info_struct(Job->Png);
+    if (!Job->Info) {
         throw EInvalidGraphic("Out of memory");
-    if (!ReadHeaderStep(job.get()))
-        throw EInvalidGraphic(job->Message);
+    }
+    if (!ReadHeaderStep(Job.get())) {
+        throw EInvalidGraphic(Job->Message);
+    }
 
-    TPictureInfo info;
-    info.Width = int(job->Width);
-    info.Height = int(job->Height);
-    if (job->Palette) {
-        const int depth = job->PaletteDepth;
-        info.PixelFormat = depth == 1   ? TPixelFormat::pfBlackWhite
-                           : depth <= 4 ? TPixelFormat::pfColor16
+    TPictureInfo Info;
+    Info.Width = int(Job->Width);
+    Info.Height = int(Job->Height);
+    if (Job->Palette) {
+        const int Depth = Job->PaletteDepth;
+        Info.PixelFormat = Depth == 1   ? TPixelFormat::pfBlackWhite
+                           : Depth <= 4 ? TPixelFormat::pfColor16
                                         : TPixelFormat::pfColor256;
         // Indices beyond the file's palette show black.
-        info.Palette.assign(std::size_t(1) << depth, TPaletteEntry{});
+        Info.Palette.assign(std::size_t(1) << Depth, TPaletteEntry{});
         // A kept palette is gamma-corrected here, as libpng corrects samples.
-        auto correct = [g = job->PaletteGamma](png_byte v) {
-            return g ? std::uint8_t(std::floor(255 * std::pow(v / 255.0, g) + 0.5)) : v;
+        auto Correct = [G = Job->PaletteGamma](png_byte V) {
+            return G ? std::uint8_t(std::floor(255 * std::pow(V / 255.0, G) + 0.5)) : V;
         };
-        for (int i = 0; i < job->PaletteCount && i < int(info.Palette.size()); ++i)
-            info.Palette[std::size_t(i)] = {correct(job->PaletteColors[i].red),
-                                            correct(job->PaletteColors[i].green),
-                                            correct(job->PaletteColors[i].blue)};
-    } else if (job->Channels == 1) {
-        info.PixelFormat = TPixelFormat::pfGrey256;
-        info.Palette = GreyPalette(256);
+        for (int I = 0; I < Job->PaletteCount && I < int(Info.Palette.size()); ++I) {
+            Info.Palette[std::size_t(I)] = {Correct(Job->PaletteColors[I].red),
+                                            Correct(Job->PaletteColors[I].green),
+                                            Correct(Job->PaletteColors[I].blue)};
+        }
+    } else if (Job->Channels == 1) {
+        Info.PixelFormat = TPixelFormat::pfGrey256;
+        Info.Palette = GreyPalette(256);
     } else {
-        info.PixelFormat = TPixelFormat::pfTrueColor;
+        Info.PixelFormat = TPixelFormat::pfTrueColor;
     }
-    info.XDpi = DotsPerInch(job->XDpm);
-    info.YDpi = DotsPerInch(job->YDpm);
+    Info.XDpi = DotsPerInch(Job->XDpm);
+    Info.YDpi = DotsPerInch(Job->YDpm);
 
-    const std::size_t rowBytes = std::size_t(job->Width) * std::size_t(job->Channels);
-    std::unique_ptr<std::uint8_t[]> row, image;
+    const std::size_t RowBytes = std::size_t(Job->Width) * std::size_t(Job->Channels);
+    std::unique_ptr<std::uint8_t[]> Row, Image;
     try {
-        if (job->Interlaced)
-            image = std::make_unique<std::uint8_t[]>(rowBytes * job->Height);
-        else
-            row = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes);
+        if (Job->Interlaced) {
+            Image = std::make_unique<std::uint8_t[]>(RowBytes * Job->Height);
+        } else {
+            Row = std::make_unique_for_overwrite<std::uint8_t[]>(RowBytes);
+        }
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    if (!sink.Start(info))
+    if (!Sink.Start(Info)) {
         throw EInvalidGraphic("PNG image is not valid");
-    if (!DecodeStep(job.get(), row.get(), image.get(), &sink))
-        throw EInvalidGraphic(job->Message);
+    }
+    if (!DecodeStep(Job.get(), Row.get(), Image.get(), &Sink)) {
+        throw EInvalidGraphic(Job->Message);
+    }
 }

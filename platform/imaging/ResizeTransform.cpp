@@ -9,17 +9,17 @@
 namespace {
 
 // Nearest palette entry by squared distance; the lowest index wins ties.
-std::uint8_t NearestEntry(const std::vector<TPaletteEntry>& palette, int r, int g, int b) {
-    int best = 0, bestDist = INT_MAX;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int dr = r - palette[i].Red, dg = g - palette[i].Green, db = b - palette[i].Blue;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < bestDist) {
-            bestDist = d;
-            best = int(i);
+std::uint8_t NearestEntry(const std::vector<TPaletteEntry>& Palette, int R, int G, int B) {
+    int Best = 0, BestDist = INT_MAX;
+    for (std::size_t I = 0; I < Palette.size(); ++I) {
+        const int Dr = R - Palette[I].Red, Dg = G - Palette[I].Green, Db = B - Palette[I].Blue;
+        const int D = Dr * Dr + Dg * Dg + Db * Db;
+        if (D < BestDist) {
+            BestDist = D;
+            Best = int(I);
         }
     }
-    return std::uint8_t(best);
+    return std::uint8_t(Best);
 }
 
 } // namespace
@@ -27,33 +27,38 @@ std::uint8_t NearestEntry(const std::vector<TPaletteEntry>& palette, int r, int 
 TResizeTransform::TResizeTransform() = default;
 TResizeTransform::~TResizeTransform() = default;
 
-void TResizeTransform::Begin(const TPictureInfo& info) {
+void TResizeTransform::Begin(const TPictureInfo& Info) {
     FResampler.reset();
     FRowsSeen = 0;
-    if (TargetWidth < 2 || TargetHeight < 2)
+    if (TargetWidth < 2 || TargetHeight < 2) {
         throw EInvalidGraphic("Resize target must be at least 2 x 2 pixels");
-    if (Filter < 0 || Filter >= ResizeFilterCount)
+    }
+    if (Filter < 0 || Filter >= kResizeFilterCount) {
         throw EInvalidGraphic("Unknown resize filter");
-    if (info.Width <= 0 || info.Height <= 0)
+    }
+    if (Info.Width <= 0 || Info.Height <= 0) {
         throw EInvalidGraphic("Cannot resize an empty picture");
-    const bool palette = info.PixelFormat != TPixelFormat::pfTrueColor;
-    if (palette && info.Palette.empty())
+    }
+    const bool Palette = Info.PixelFormat != TPixelFormat::pfTrueColor;
+    if (Palette && Info.Palette.empty()) {
         throw EInvalidGraphic("Picture has no palette");
-    FInfo = info;
+    }
+    FInfo = Info;
     // Greys resample as one channel: the same result as three equal ones, at a third of the cost.
-    FChannels = palette && IsGreyPalette(info.Palette) ? 1 : 3;
-    if (palette)
-        FExpanded = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(info.Width) *
+    FChannels = Palette && IsGreyPalette(Info.Palette) ? 1 : 3;
+    if (Palette) {
+        FExpanded = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Info.Width) *
                                                                    std::size_t(FChannels));
-    else
+    } else {
         FExpanded.reset();
-    FResampler = std::make_unique<TRowResampler>(info.Width, info.Height, TargetWidth, TargetHeight,
+    }
+    FResampler = std::make_unique<TRowResampler>(Info.Width, Info.Height, TargetWidth, TargetHeight,
                                                  FChannels, Filter, Interpolate);
 }
 
-bool TResizeTransform::Start(const TPictureInfo& info) noexcept {
+bool TResizeTransform::Start(const TPictureInfo& Info) noexcept {
     try {
-        Begin(info);
+        Begin(Info);
         return true;
     } catch (...) {
         FResampler.reset();
@@ -61,85 +66,92 @@ bool TResizeTransform::Start(const TPictureInfo& info) noexcept {
     }
 }
 
-bool TResizeTransform::Row(int y, const std::uint8_t* pixels) noexcept {
+bool TResizeTransform::Row(int Y, const std::uint8_t* Pixels) noexcept {
     try {
-        return PushRow(y, pixels);
+        return PushRow(Y, Pixels);
     } catch (...) {
         FResampler.reset(); // out of memory: the transform fails
         return false;
     }
 }
 
-bool TResizeTransform::PushRow(int y, const std::uint8_t* pixels) {
-    if (!FResampler || y != FRowsSeen || y >= FInfo.Height)
+bool TResizeTransform::PushRow(int Y, const std::uint8_t* Pixels) {
+    if (!FResampler || Y != FRowsSeen || Y >= FInfo.Height) {
         return false;
+    }
     ++FRowsSeen;
     if (!FExpanded) {
-        FResampler->PushRow(pixels);
+        FResampler->PushRow(Pixels);
         return true;
     }
-    const auto& pal = FInfo.Palette;
-    const std::size_t n = pal.size();
-    std::uint8_t* out = FExpanded.get();
+    const auto& Pal = FInfo.Palette;
+    const std::size_t N = Pal.size();
+    std::uint8_t* Out = FExpanded.get();
     if (FChannels == 1) {
-        for (int x = 0; x < FInfo.Width; ++x)
-            out[x] = pixels[x] < n ? pal[pixels[x]].Red : 0;
+        for (int X = 0; X < FInfo.Width; ++X) {
+            Out[X] = Pixels[X] < N ? Pal[Pixels[X]].Red : 0;
+        }
     } else {
-        for (int x = 0; x < FInfo.Width; ++x) {
-            const TPaletteEntry c = pixels[x] < n ? pal[pixels[x]] : TPaletteEntry{};
-            out[3 * x] = c.Red, out[3 * x + 1] = c.Green, out[3 * x + 2] = c.Blue;
+        for (int X = 0; X < FInfo.Width; ++X) {
+            const TPaletteEntry C = Pixels[X] < N ? Pal[Pixels[X]] : TPaletteEntry{};
+            Out[3 * X] = C.Red, Out[3 * X + 1] = C.Green, Out[3 * X + 2] = C.Blue;
         }
     }
-    FResampler->PushRow(out);
+    FResampler->PushRow(Out);
     return true;
 }
 
-std::uint8_t* TResizeTransform::RowBuffer(int y) noexcept {
+std::uint8_t* TResizeTransform::RowBuffer(int Y) noexcept {
     // Rows that need their palette applied first arrive elsewhere.
-    return FResampler && !FExpanded && y >= FRowsSeen ? FResampler->RowSlot(y) : nullptr;
+    return FResampler && !FExpanded && Y >= FRowsSeen ? FResampler->RowSlot(Y) : nullptr;
 }
 
-void TResizeTransform::Finish(TDibGraphic& dst) {
-    if (!FResampler || !FResampler->Done())
+void TResizeTransform::Finish(TDibGraphic& Dst) {
+    if (!FResampler || !FResampler->Done()) {
         throw EInvalidGraphic("Resize source incomplete");
-    const std::vector<std::uint8_t>& samples = FResampler->Result();
-    TDibGraphic result;
-    result.SetSize(TargetWidth, TargetHeight, FInfo.PixelFormat);
-    result.Palette = FInfo.Palette;
-    result.XDpi = FInfo.XDpi;
-    result.YDpi = FInfo.YDpi;
-    const std::size_t pixels = std::size_t(TargetWidth) * std::size_t(TargetHeight);
-    std::uint8_t* out = result.ScanLine(0);
+    }
+    const std::vector<std::uint8_t>& Samples = FResampler->Result();
+    TDibGraphic Result;
+    Result.SetSize(TargetWidth, TargetHeight, FInfo.PixelFormat);
+    Result.Palette = FInfo.Palette;
+    Result.XDpi = FInfo.XDpi;
+    Result.YDpi = FInfo.YDpi;
+    const std::size_t Pixels = std::size_t(TargetWidth) * std::size_t(TargetHeight);
+    std::uint8_t* Out = Result.ScanLine(0);
     if (FInfo.PixelFormat == TPixelFormat::pfTrueColor) {
-        std::copy(samples.begin(), samples.end(), out);
+        std::copy(Samples.begin(), Samples.end(), Out);
     } else if (FChannels == 1) {
-        std::array<std::uint8_t, 256> nearest;
-        for (int v = 0; v < 256; ++v)
-            nearest[std::size_t(v)] = NearestEntry(FInfo.Palette, v, v, v);
-        for (std::size_t i = 0; i < pixels; ++i)
-            out[i] = nearest[samples[i]];
+        std::array<std::uint8_t, 256> Nearest;
+        for (int V = 0; V < 256; ++V) {
+            Nearest[std::size_t(V)] = NearestEntry(FInfo.Palette, V, V, V);
+        }
+        for (std::size_t I = 0; I < Pixels; ++I) {
+            Out[I] = Nearest[Samples[I]];
+        }
     } else {
-        for (std::size_t i = 0; i < pixels; ++i)
-            out[i] =
-                NearestEntry(FInfo.Palette, samples[3 * i], samples[3 * i + 1], samples[3 * i + 2]);
+        for (std::size_t I = 0; I < Pixels; ++I) {
+            Out[I] =
+                NearestEntry(FInfo.Palette, Samples[3 * I], Samples[3 * I + 1], Samples[3 * I + 2]);
+        }
     }
     FResampler.reset();
-    static_cast<TDibGraphic&>(dst) = std::move(result);
+    static_cast<TDibGraphic&>(Dst) = std::move(Result);
 }
 
-void TResizeTransform::ApplyOnDest(const TDibGraphic& src, TDibGraphic& dst) {
-    TPictureInfo info;
-    info.Width = src.Width();
-    info.Height = src.Height();
-    info.PixelFormat = src.PixelFormat();
-    info.Palette = src.Palette;
-    info.XDpi = src.XDpi;
-    info.YDpi = src.YDpi;
+void TResizeTransform::ApplyOnDest(const TDibGraphic& Src, TDibGraphic& Dst) {
+    TPictureInfo Info;
+    Info.Width = Src.Width();
+    Info.Height = Src.Height();
+    Info.PixelFormat = Src.PixelFormat();
+    Info.Palette = Src.Palette;
+    Info.XDpi = Src.XDpi;
+    Info.YDpi = Src.YDpi;
     try {
-        Begin(info);
-        for (int y = 0; y < src.Height(); ++y)
-            Row(y, src.ScanLine(y));
-        Finish(dst);
+        Begin(Info);
+        for (int Y = 0; Y < Src.Height(); ++Y) {
+            Row(Y, Src.ScanLine(Y));
+        }
+        Finish(Dst);
     } catch (const std::bad_alloc&) {
         FResampler.reset();
         throw EInvalidGraphic("Out of memory");

@@ -9,10 +9,10 @@
 
 // The filter table, by index: 0 triangle (support 1), 1 Hermite (1), 2 bell (1.5),
 // 3 B-spline (2), 4 Lanczos-3 (3), 5 Mitchell (2).
-constexpr int ResizeFilterCount = 6;
-constexpr int LanczosFilter = 4;
-double ResizeFilterWeight(int filter, double x);
-double ResizeFilterSupport(int filter);
+constexpr int kResizeFilterCount = 6;
+constexpr int kLanczosFilter = 4;
+double ResizeFilterWeight(int Filter, double X);
+double ResizeFilterSupport(int Filter);
 
 class TRowResampler;
 
@@ -32,22 +32,22 @@ public:
     int TargetWidth = 0;
     int TargetHeight = 0;
     bool Interpolate = true;
-    int Filter = LanczosFilter;
+    int Filter = kLanczosFilter;
 
     // Resamples src into dst. Throws EInvalidGraphic when a target side is below 2, the
     // source is empty or the filter index is outside the table; dst is then unchanged.
-    void ApplyOnDest(const TDibGraphic& src, TDibGraphic& dst);
+    void ApplyOnDest(const TDibGraphic& Src, TDibGraphic& Dst);
 
     // Streaming: Start checks as ApplyOnDest does (false when refused), Row takes the source
     // rows in order, Finish hands the result over after the last row.
-    bool Start(const TPictureInfo& info) noexcept override;
-    bool Row(int y, const std::uint8_t* pixels) noexcept override;
-    std::uint8_t* RowBuffer(int y) noexcept override;
-    void Finish(TDibGraphic& dst);
+    bool Start(const TPictureInfo& Info) noexcept override;
+    bool Row(int Y, const std::uint8_t* Pixels) noexcept override;
+    std::uint8_t* RowBuffer(int Y) noexcept override;
+    void Finish(TDibGraphic& Dst);
 
 private:
-    void Begin(const TPictureInfo& info);
-    bool PushRow(int y, const std::uint8_t* pixels);
+    void Begin(const TPictureInfo& Info);
+    bool PushRow(int Y, const std::uint8_t* Pixels);
 
     std::unique_ptr<TRowResampler> FResampler;
     TPictureInfo FInfo;

@@ -10,114 +10,118 @@
 
 namespace {
 
-constexpr int One = 1 << TRowResampler::WeightBits;
+constexpr int kOne = 1 << TRowResampler::kWeightBits;
 // Fixed point of the vertically resampled row: 6 fraction bits in 16-bit samples.
-constexpr int MidShift = TRowResampler::WeightBits - 6;
-constexpr int OutShift = TRowResampler::WeightBits + 6;
+constexpr int kMidShift = TRowResampler::kWeightBits - 6;
+constexpr int kOutShift = TRowResampler::kWeightBits + 6;
 
 // The vertical kernel. A group of source rows (an even number: an odd group is padded with a
 // copy of its last row at weight 0) is added into several output rows at once:
 // acc[i] (+)= sum over k of w[k] * rows[k][i] for each target. Each pair of source rows is
 // unpacked once and multiplied into every target with 16-bit multiply-adds. The sums are exact
 // integers, so every version gives the same result.
-constexpr int MaxGroup = 16;
+constexpr int kMaxGroup = 16;
 
 struct TTarget {
     std::int32_t* Acc;
-    bool First;                       // start from zero instead of adding to Acc
-    std::int32_t Pairs[MaxGroup / 2]; // weights of rows 2p and 2p+1, packed as two int16
+    bool First;                        // start from zero instead of adding to Acc
+    std::int32_t Pairs[kMaxGroup / 2]; // weights of rows 2p and 2p+1, packed as two int16
 };
 
-std::int32_t PackPair(std::int16_t a, std::int16_t b) {
-    return std::int32_t(std::uint32_t(std::uint16_t(a)) | std::uint32_t(std::uint16_t(b)) << 16);
+std::int32_t PackPair(std::int16_t A, std::int16_t B) {
+    return std::int32_t(std::uint32_t(std::uint16_t(A)) | std::uint32_t(std::uint16_t(B)) << 16);
 }
-std::int32_t Low(std::int32_t pair) {
-    return std::int16_t(std::uint32_t(pair) & 0xFFFF);
+std::int32_t Low(std::int32_t Pair) {
+    return std::int16_t(std::uint32_t(Pair) & 0xFFFF);
 }
-std::int32_t High(std::int32_t pair) {
-    return std::int16_t(std::uint32_t(pair) >> 16);
+std::int32_t High(std::int32_t Pair) {
+    return std::int16_t(std::uint32_t(Pair) >> 16);
 }
 
-void AccumulateGeneric(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
-                       int n) {
-    for (int t = 0; t < m; ++t) {
-        std::int32_t* acc = targets[t].Acc;
-        if (targets[t].First)
-            std::fill(acc, acc + n, 0);
-        for (int p = 0; p < pairs; ++p) {
-            const std::int32_t w0 = Low(targets[t].Pairs[p]), w1 = High(targets[t].Pairs[p]);
-            const std::uint8_t* a = rows[2 * p];
-            const std::uint8_t* b = rows[2 * p + 1];
-            for (int i = 0; i < n; ++i)
-                acc[i] += w0 * a[i] + w1 * b[i];
+void AccumulateGeneric(const TTarget* Targets, int M, const std::uint8_t* const* Rows, int Pairs,
+                       int N) {
+    for (int T = 0; T < M; ++T) {
+        std::int32_t* Acc = Targets[T].Acc;
+        if (Targets[T].First) {
+            std::fill(Acc, Acc + N, 0);
+        }
+        for (int P = 0; P < Pairs; ++P) {
+            const std::int32_t W0 = Low(Targets[T].Pairs[P]), W1 = High(Targets[T].Pairs[P]);
+            const std::uint8_t* A = Rows[2 * P];
+            const std::uint8_t* B = Rows[2 * P + 1];
+            for (int I = 0; I < N; ++I) {
+                Acc[I] += W0 * A[I] + W1 * B[I];
+            }
         }
     }
 }
 
 // Samples beyond the last whole vector, for the vector kernels.
-void AccumulateTail(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
-                    int from, int n) {
-    for (int t = 0; t < m; ++t)
-        for (int i = from; i < n; ++i) {
-            std::int32_t sum = targets[t].First ? 0 : targets[t].Acc[i];
-            for (int p = 0; p < pairs; ++p)
-                sum += Low(targets[t].Pairs[p]) * rows[2 * p][i] +
-                       High(targets[t].Pairs[p]) * rows[2 * p + 1][i];
-            targets[t].Acc[i] = sum;
+void AccumulateTail(const TTarget* Targets, int M, const std::uint8_t* const* Rows, int Pairs,
+                    int From, int N) {
+    for (int T = 0; T < M; ++T) {
+        for (int I = From; I < N; ++I) {
+            std::int32_t Total = Targets[T].First ? 0 : Targets[T].Acc[I];
+            for (int P = 0; P < Pairs; ++P) {
+                Total += Low(Targets[T].Pairs[P]) * Rows[2 * P][I] +
+                         High(Targets[T].Pairs[P]) * Rows[2 * P + 1][I];
+            }
+            Targets[T].Acc[I] = Total;
         }
+    }
 }
 
 template <int M>
 [[gnu::target("avx2")]] void
-AccumulateAvx2Batch(const TTarget* targets, const std::uint8_t* const* rows, int pairs, int n) {
-    for (int i = 0; i + 16 <= n; i += 16) {
-        __m256i lo[M], hi[M];
-        for (int t = 0; t < M; ++t) {
-            std::int32_t* acc = targets[t].Acc + i;
-            lo[t] = targets[t].First ? _mm256_setzero_si256()
-                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(acc));
-            hi[t] = targets[t].First ? _mm256_setzero_si256()
-                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(acc + 8));
+AccumulateAvx2Batch(const TTarget* Targets, const std::uint8_t* const* Rows, int Pairs, int N) {
+    for (int I = 0; I + 16 <= N; I += 16) {
+        __m256i Lo[M], Hi[M];
+        for (int T = 0; T < M; ++T) {
+            std::int32_t* Acc = Targets[T].Acc + I;
+            Lo[T] = Targets[T].First ? _mm256_setzero_si256()
+                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(Acc));
+            Hi[T] = Targets[T].First ? _mm256_setzero_si256()
+                                     : _mm256_loadu_si256(reinterpret_cast<__m256i*>(Acc + 8));
         }
-        for (int p = 0; p < pairs; ++p) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + i));
-            const __m128i b =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i));
-            const __m256i pl = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b)); // samples 0..7
-            const __m256i ph = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, b)); // samples 8..15
-            for (int t = 0; t < M; ++t) {
-                const __m256i w = _mm256_set1_epi32(targets[t].Pairs[p]);
-                lo[t] = _mm256_add_epi32(lo[t], _mm256_madd_epi16(pl, w));
-                hi[t] = _mm256_add_epi32(hi[t], _mm256_madd_epi16(ph, w));
+        for (int P = 0; P < Pairs; ++P) {
+            const __m128i A = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Rows[2 * P] + I));
+            const __m128i B =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(Rows[2 * P + 1] + I));
+            const __m256i Pl = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(A, B)); // samples 0..7
+            const __m256i Ph = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(A, B)); // samples 8..15
+            for (int T = 0; T < M; ++T) {
+                const __m256i W = _mm256_set1_epi32(Targets[T].Pairs[P]);
+                Lo[T] = _mm256_add_epi32(Lo[T], _mm256_madd_epi16(Pl, W));
+                Hi[T] = _mm256_add_epi32(Hi[T], _mm256_madd_epi16(Ph, W));
             }
         }
-        for (int t = 0; t < M; ++t) {
-            std::int32_t* acc = targets[t].Acc + i;
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), lo[t]);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + 8), hi[t]);
+        for (int T = 0; T < M; ++T) {
+            std::int32_t* Acc = Targets[T].Acc + I;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Acc), Lo[T]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(Acc + 8), Hi[T]);
         }
     }
 }
 
-void AccumulateAvx2(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
-                    int n) {
-    for (int t = 0; t < m; t += 4) {
-        switch (std::min(4, m - t)) {
+void AccumulateAvx2(const TTarget* Targets, int M, const std::uint8_t* const* Rows, int Pairs,
+                    int N) {
+    for (int T = 0; T < M; T += 4) {
+        switch (std::min(4, M - T)) {
         case 1:
-            AccumulateAvx2Batch<1>(targets + t, rows, pairs, n);
+            AccumulateAvx2Batch<1>(Targets + T, Rows, Pairs, N);
             break;
         case 2:
-            AccumulateAvx2Batch<2>(targets + t, rows, pairs, n);
+            AccumulateAvx2Batch<2>(Targets + T, Rows, Pairs, N);
             break;
         case 3:
-            AccumulateAvx2Batch<3>(targets + t, rows, pairs, n);
+            AccumulateAvx2Batch<3>(Targets + T, Rows, Pairs, N);
             break;
         default:
-            AccumulateAvx2Batch<4>(targets + t, rows, pairs, n);
+            AccumulateAvx2Batch<4>(Targets + T, Rows, Pairs, N);
             break;
         }
     }
-    AccumulateTail(targets, m, rows, pairs, n - n % 16, n);
+    AccumulateTail(Targets, M, Rows, Pairs, N - N % 16, N);
 }
 
 // With 512-bit registers, multiplying and adding in one step (VNNI). Unpacking works within
@@ -125,124 +129,128 @@ void AccumulateAvx2(const TTarget* targets, int m, const std::uint8_t* const* ro
 // and stores reorder to match.
 template <int M>
 [[gnu::target("avx512f,avx512bw,avx512vnni")]] void
-AccumulateAvx512Batch(const TTarget* targets, const std::uint8_t* const* rows, int pairs, int n) {
-    const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
-    const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
-    for (int i = 0; i + 32 <= n; i += 32) {
-        __m512i lo[M], hi[M];
-        for (int t = 0; t < M; ++t) {
-            if (targets[t].First) {
-                lo[t] = hi[t] = _mm512_setzero_si512();
+AccumulateAvx512Batch(const TTarget* Targets, const std::uint8_t* const* Rows, int Pairs, int N) {
+    const __m512i LowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i HighHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    for (int I = 0; I + 32 <= N; I += 32) {
+        __m512i Lo[M], Hi[M];
+        for (int T = 0; T < M; ++T) {
+            if (Targets[T].First) {
+                Lo[T] = Hi[T] = _mm512_setzero_si512();
             } else {
-                const __m512i m0 = _mm512_loadu_si512(targets[t].Acc + i);
-                const __m512i m1 = _mm512_loadu_si512(targets[t].Acc + i + 16);
-                lo[t] = _mm512_permutex2var_epi64(m0, lowHalves, m1);
-                hi[t] = _mm512_permutex2var_epi64(m0, highHalves, m1);
+                const __m512i M0 = _mm512_loadu_si512(Targets[T].Acc + I);
+                const __m512i M1 = _mm512_loadu_si512(Targets[T].Acc + I + 16);
+                Lo[T] = _mm512_permutex2var_epi64(M0, LowHalves, M1);
+                Hi[T] = _mm512_permutex2var_epi64(M0, HighHalves, M1);
             }
         }
-        for (int p = 0; p < pairs; ++p) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p] + i));
-            const __m256i b =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * p + 1] + i));
-            const __m512i pl = _mm512_cvtepu8_epi16(_mm256_unpacklo_epi8(a, b));
-            const __m512i ph = _mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(a, b));
-            for (int t = 0; t < M; ++t) {
-                const __m512i w = _mm512_set1_epi32(targets[t].Pairs[p]);
-                lo[t] = _mm512_dpwssd_epi32(lo[t], pl, w);
-                hi[t] = _mm512_dpwssd_epi32(hi[t], ph, w);
+        for (int P = 0; P < Pairs; ++P) {
+            const __m256i A = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Rows[2 * P] + I));
+            const __m256i B =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Rows[2 * P + 1] + I));
+            const __m512i Pl = _mm512_cvtepu8_epi16(_mm256_unpacklo_epi8(A, B));
+            const __m512i Ph = _mm512_cvtepu8_epi16(_mm256_unpackhi_epi8(A, B));
+            for (int T = 0; T < M; ++T) {
+                const __m512i W = _mm512_set1_epi32(Targets[T].Pairs[P]);
+                Lo[T] = _mm512_dpwssd_epi32(Lo[T], Pl, W);
+                Hi[T] = _mm512_dpwssd_epi32(Hi[T], Ph, W);
             }
         }
-        for (int t = 0; t < M; ++t) {
-            _mm512_storeu_si512(targets[t].Acc + i,
-                                _mm512_permutex2var_epi64(lo[t], lowHalves, hi[t]));
-            _mm512_storeu_si512(targets[t].Acc + i + 16,
-                                _mm512_permutex2var_epi64(lo[t], highHalves, hi[t]));
+        for (int T = 0; T < M; ++T) {
+            _mm512_storeu_si512(Targets[T].Acc + I,
+                                _mm512_permutex2var_epi64(Lo[T], LowHalves, Hi[T]));
+            _mm512_storeu_si512(Targets[T].Acc + I + 16,
+                                _mm512_permutex2var_epi64(Lo[T], HighHalves, Hi[T]));
         }
     }
 }
 
-void AccumulateAvx512(const TTarget* targets, int m, const std::uint8_t* const* rows, int pairs,
-                      int n) {
-    for (int t = 0; t < m; t += 8) {
-        switch (std::min(8, m - t)) {
+void AccumulateAvx512(const TTarget* Targets, int M, const std::uint8_t* const* Rows, int Pairs,
+                      int N) {
+    for (int T = 0; T < M; T += 8) {
+        switch (std::min(8, M - T)) {
         case 1:
-            AccumulateAvx512Batch<1>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<1>(Targets + T, Rows, Pairs, N);
             break;
         case 2:
-            AccumulateAvx512Batch<2>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<2>(Targets + T, Rows, Pairs, N);
             break;
         case 3:
-            AccumulateAvx512Batch<3>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<3>(Targets + T, Rows, Pairs, N);
             break;
         case 4:
-            AccumulateAvx512Batch<4>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<4>(Targets + T, Rows, Pairs, N);
             break;
         case 5:
-            AccumulateAvx512Batch<5>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<5>(Targets + T, Rows, Pairs, N);
             break;
         case 6:
-            AccumulateAvx512Batch<6>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<6>(Targets + T, Rows, Pairs, N);
             break;
         case 7:
-            AccumulateAvx512Batch<7>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<7>(Targets + T, Rows, Pairs, N);
             break;
         default:
-            AccumulateAvx512Batch<8>(targets + t, rows, pairs, n);
+            AccumulateAvx512Batch<8>(Targets + T, Rows, Pairs, N);
             break;
         }
     }
-    AccumulateTail(targets, m, rows, pairs, n - n % 32, n);
+    AccumulateTail(Targets, M, Rows, Pairs, N - N % 32, N);
 }
 
 // The horizontal kernel: one output sample, the weights of its taps times the samples under
 // them. Exact integer sums again (every partial sum stays far inside 32 bits), so every
 // version gives the same result.
-std::int32_t DotGeneric(const std::int16_t* w, const std::int16_t* v, int n) {
-    std::int32_t s = 0;
-    for (int k = 0; k < n; ++k)
-        s += w[k] * v[k];
-    return s;
+std::int32_t DotGeneric(const std::int16_t* W, const std::int16_t* V, int N) {
+    std::int32_t S = 0;
+    for (int K = 0; K < N; ++K) {
+        S += W[K] * V[K];
+    }
+    return S;
 }
 
-[[gnu::target("avx2")]] inline std::int32_t Sum(__m256i v) {
-    __m128i r = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    r = _mm_add_epi32(r, _mm_shuffle_epi32(r, 0x4E));
-    r = _mm_add_epi32(r, _mm_shuffle_epi32(r, 0xB1));
-    return _mm_cvtsi128_si32(r);
+[[gnu::target("avx2")]] inline std::int32_t Sum(__m256i V) {
+    __m128i R = _mm_add_epi32(_mm256_castsi256_si128(V), _mm256_extracti128_si256(V, 1));
+    R = _mm_add_epi32(R, _mm_shuffle_epi32(R, 0x4E));
+    R = _mm_add_epi32(R, _mm_shuffle_epi32(R, 0xB1));
+    return _mm_cvtsi128_si32(R);
 }
 
-[[gnu::target("avx2")]] std::int32_t DotAvx2(const std::int16_t* w, const std::int16_t* v,
-                                            int n) {
-    __m256i sum = _mm256_setzero_si256();
-    int k = 0;
-    for (; k + 16 <= n; k += 16)
-        sum = _mm256_add_epi32(
-            sum, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + k)),
-                                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + k))));
-    std::int32_t s = Sum(sum);
-    for (; k < n; ++k)
-        s += w[k] * v[k];
-    return s;
+[[gnu::target("avx2")]] std::int32_t DotAvx2(const std::int16_t* W, const std::int16_t* V, int N) {
+    __m256i Total = _mm256_setzero_si256();
+    int K = 0;
+    for (; K + 16 <= N; K += 16) {
+        Total = _mm256_add_epi32(
+            Total, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(W + K)),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V + K))));
+    }
+    std::int32_t S = Sum(Total);
+    for (; K < N; ++K) {
+        S += W[K] * V[K];
+    }
+    return S;
 }
 
 // The last partial vector through masked loads, which never touch what lies beyond.
 [[gnu::target("avx512f,avx512bw,avx512vnni")]] std::int32_t
-DotAvx512(const std::int16_t* w, const std::int16_t* v, int n) {
-    __m512i sum = _mm512_setzero_si512();
-    int k = 0;
-    for (; k + 32 <= n; k += 32)
-        sum = _mm512_dpwssd_epi32(sum, _mm512_loadu_si512(w + k), _mm512_loadu_si512(v + k));
-    if (k < n) {
-        const __mmask32 m = _cvtu32_mask32((1u << (n - k)) - 1);
-        sum = _mm512_dpwssd_epi32(sum, _mm512_maskz_loadu_epi16(m, w + k),
-                                  _mm512_maskz_loadu_epi16(m, v + k));
+DotAvx512(const std::int16_t* W, const std::int16_t* V, int N) {
+    __m512i Total = _mm512_setzero_si512();
+    int K = 0;
+    for (; K + 32 <= N; K += 32) {
+        Total = _mm512_dpwssd_epi32(Total, _mm512_loadu_si512(W + K), _mm512_loadu_si512(V + K));
     }
-    alignas(64) std::int32_t lanes[16];
-    _mm512_store_si512(lanes, sum);
-    std::int32_t s = 0;
-    for (std::int32_t lane : lanes)
-        s += lane;
-    return s;
+    if (K < N) {
+        const __mmask32 M = _cvtu32_mask32((1u << (N - K)) - 1);
+        Total = _mm512_dpwssd_epi32(Total, _mm512_maskz_loadu_epi16(M, W + K),
+                                    _mm512_maskz_loadu_epi16(M, V + K));
+    }
+    alignas(64) std::int32_t Lanes[16];
+    _mm512_store_si512(Lanes, Total);
+    std::int32_t S = 0;
+    for (std::int32_t Lane : Lanes) {
+        S += Lane;
+    }
+    return S;
 }
 
 // Asked during static initialisation, which may run before libgcc's own processor detection.
@@ -263,204 +271,230 @@ struct TKernel {
     TDot Dot;
     bool Usable;
 };
-const TKernel Kernels[] = {
+const TKernel kKernels[] = {
     {AccumulateGeneric, DotGeneric, true},
     {AccumulateAvx2, DotAvx2, HasAvx2()},
     {AccumulateAvx512, DotAvx512, HasAvx512()},
 };
-const TKernel* Kernel = Kernels[2].Usable ? &Kernels[2] : Kernels[1].Usable ? &Kernels[1] : &Kernels[0];
+const TKernel* Kernel = kKernels[2].Usable   ? &kKernels[2]
+                        : kKernels[1].Usable ? &kKernels[1]
+                                             : &kKernels[0];
 
-[[gnu::target_clones("avx2", "default")]] void NarrowRow(std::int16_t* mid, const std::int32_t* acc,
-                                                         int n) {
-    for (int i = 0; i < n; ++i)
-        mid[i] = std::int16_t((acc[i] + (1 << (MidShift - 1))) >> MidShift);
+[[gnu::target_clones("avx2", "default")]] void NarrowRow(std::int16_t* Mid, const std::int32_t* Acc,
+                                                         int N) {
+    for (int I = 0; I < N; ++I) {
+        Mid[I] = std::int16_t((Acc[I] + (1 << (kMidShift - 1))) >> kMidShift);
+    }
 }
 
-std::uint8_t Clamp8(std::int32_t v) {
-    v = (v + (1 << (OutShift - 1))) >> OutShift;
-    return std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+std::uint8_t Clamp8(std::int32_t V) {
+    V = (V + (1 << (kOutShift - 1))) >> kOutShift;
+    return std::uint8_t(V < 0 ? 0 : V > 255 ? 255 : V);
 }
 
 } // namespace
 
-bool TRowResampler::SelectKernel(int kernel) {
-    if (kernel < 0 || kernel >= int(std::size(Kernels)) || !Kernels[kernel].Usable)
+bool TRowResampler::SelectKernel(int KernelIndex) {
+    if (KernelIndex < 0 || KernelIndex >= int(std::size(kKernels)) ||
+        !kKernels[KernelIndex].Usable) {
         return false;
-    Kernel = &Kernels[kernel];
+    }
+    Kernel = &kKernels[KernelIndex];
     return true;
 }
 
-TRowResampler::TAxis TRowResampler::MakeAxis(int srcSize, int dstSize, int filter,
-                                             bool interpolate) {
-    TAxis axis;
-    axis.Taps.resize(std::size_t(dstSize));
-    const double scale = double(dstSize) / srcSize;
-    const double support = ResizeFilterSupport(filter);
+TRowResampler::TAxis TRowResampler::MakeAxis(int SrcSize, int DstSize, int Filter,
+                                             bool Interpolate) {
+    TAxis Axis;
+    Axis.Taps.resize(std::size_t(DstSize));
+    const double Scale = double(DstSize) / SrcSize;
+    const double Support = ResizeFilterSupport(Filter);
     // Downsizing widens the kernel over the source so that every source pixel counts.
-    const double stretch = scale < 1 ? 1 / scale : 1;
-    const double width = support * stretch;
-    std::vector<double> w;
-    for (int i = 0; i < dstSize; ++i) {
-        TTaps& t = axis.Taps[std::size_t(i)];
-        t.Offset = int(axis.Weights.size());
-        const double centre = (i + 0.5) / scale - 0.5;
-        if (!interpolate) {
-            t.Start = std::clamp(int(std::floor((i + 0.5) / scale)), 0, srcSize - 1);
-            t.Count = 1;
-            axis.Weights.push_back(std::int16_t(One));
+    const double Stretch = Scale < 1 ? 1 / Scale : 1;
+    const double Width = Support * Stretch;
+    std::vector<double> W;
+    for (int I = 0; I < DstSize; ++I) {
+        TTaps& T = Axis.Taps[std::size_t(I)];
+        T.Offset = int(Axis.Weights.size());
+        const double Centre = (I + 0.5) / Scale - 0.5;
+        if (!Interpolate) {
+            T.Start = std::clamp(int(std::floor((I + 0.5) / Scale)), 0, SrcSize - 1);
+            T.Count = 1;
+            Axis.Weights.push_back(std::int16_t(kOne));
             continue;
         }
-        int lo = std::max(0, int(std::ceil(centre - width)));
-        int hi = std::min(srcSize - 1, int(std::floor(centre + width)));
-        if (hi < lo) // centre beyond an edge by more than the support
-            lo = hi = std::clamp(int(std::lround(centre)), 0, srcSize - 1);
-        w.assign(std::size_t(hi - lo + 1), 0.0);
-        double sum = 0;
-        for (int j = lo; j <= hi; ++j)
-            sum += w[std::size_t(j - lo)] = ResizeFilterWeight(filter, (j - centre) / stretch);
+        int Lo = std::max(0, int(std::ceil(Centre - Width)));
+        int Hi = std::min(SrcSize - 1, int(std::floor(Centre + Width)));
+        if (Hi < Lo) { // centre beyond an edge by more than the support
+            Lo = Hi = std::clamp(int(std::lround(Centre)), 0, SrcSize - 1);
+        }
+        W.assign(std::size_t(Hi - Lo + 1), 0.0);
+        double Total = 0;
+        for (int J = Lo; J <= Hi; ++J) {
+            Total += W[std::size_t(J - Lo)] = ResizeFilterWeight(Filter, (J - Centre) / Stretch);
+        }
         // Taps cut off by an edge are dropped and the rest renormalised. Should the negative
         // lobes dominate what is left (a few pixels at a strong enlargement), only the positive
         // taps are kept, which bounds every fixed-point sum.
-        double absSum = 0;
-        for (double v : w)
-            absSum += std::fabs(v);
-        if (sum <= 0 || absSum > 1.75 * sum) {
-            sum = 0;
-            for (double& v : w)
-                sum += v = std::max(v, 0.0);
-            if (sum <= 0) {
-                w.assign(w.size(), 0.0);
-                w[std::size_t(std::clamp(int(std::lround(centre)), lo, hi) - lo)] = sum = 1;
+        double AbsSum = 0;
+        for (double V : W) {
+            AbsSum += std::fabs(V);
+        }
+        if (Total <= 0 || AbsSum > 1.75 * Total) {
+            Total = 0;
+            for (double& V : W) {
+                Total += V = std::max(V, 0.0);
+            }
+            if (Total <= 0) {
+                W.assign(W.size(), 0.0);
+                W[std::size_t(std::clamp(int(std::lround(Centre)), Lo, Hi) - Lo)] = Total = 1;
             }
         }
         // Quantise so that the weights sum to exactly One: a constant picture stays constant.
-        std::vector<int> q(w.size());
-        int qsum = 0, big = 0;
-        for (std::size_t k = 0; k < w.size(); ++k) {
-            q[k] = int(std::lround(w[k] / sum * One));
-            qsum += q[k];
-            if (std::abs(q[k]) > std::abs(q[std::size_t(big)]))
-                big = int(k);
+        std::vector<int> Q(W.size());
+        int Qsum = 0, Big = 0;
+        for (std::size_t K = 0; K < W.size(); ++K) {
+            Q[K] = int(std::lround(W[K] / Total * kOne));
+            Qsum += Q[K];
+            if (std::abs(Q[K]) > std::abs(Q[std::size_t(Big)])) {
+                Big = int(K);
+            }
         }
-        q[std::size_t(big)] += One - qsum;
+        Q[std::size_t(Big)] += kOne - Qsum;
         // Zero taps stay, so that windows start and end in order along the axis.
-        t.Start = lo;
-        t.Count = int(q.size());
-        for (int v : q)
-            axis.Weights.push_back(std::int16_t(v));
+        T.Start = Lo;
+        T.Count = int(Q.size());
+        for (int V : Q) {
+            Axis.Weights.push_back(std::int16_t(V));
+        }
     }
-    return axis;
+    return Axis;
 }
 
-TRowResampler::TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int channels,
-                             int filter, bool interpolate)
-    : FSrcWidth(srcWidth), FSrcHeight(srcHeight), FDstWidth(dstWidth), FDstHeight(dstHeight),
-      FChannels(channels) {
-    FHorz = MakeAxis(srcWidth, dstWidth, filter, interpolate);
-    FVert = MakeAxis(srcHeight, dstHeight, filter, interpolate);
+TRowResampler::TRowResampler(int SrcWidth, int SrcHeight, int DstWidth, int DstHeight, int Channels,
+                             int Filter, bool Interpolate)
+    : FSrcWidth(SrcWidth), FSrcHeight(SrcHeight), FDstWidth(DstWidth), FDstHeight(DstHeight),
+      FChannels(Channels) {
+    FHorz = MakeAxis(SrcWidth, DstWidth, Filter, Interpolate);
+    FVert = MakeAxis(SrcHeight, DstHeight, Filter, Interpolate);
     // Rows arrive in groups of GroupRows; at each group the output rows whose windows meet it
     // are open. Windows start and end in order, so these are a contiguous run.
-    for (int g = 0; g < srcHeight; g += GroupRows) {
-        const int gEnd = std::min(srcHeight, g + GroupRows) - 1;
-        int first = 0;
-        while (first < dstHeight &&
-               FVert.Taps[std::size_t(first)].Start + FVert.Taps[std::size_t(first)].Count <= g)
-            ++first;
-        int last = first;
-        while (last < dstHeight && FVert.Taps[std::size_t(last)].Start <= gEnd)
-            ++last;
-        FRing = std::max(FRing, last - first);
+    for (int G = 0; G < SrcHeight; G += kGroupRows) {
+        const int GEnd = std::min(SrcHeight, G + kGroupRows) - 1;
+        int First = 0;
+        while (First < DstHeight &&
+               FVert.Taps[std::size_t(First)].Start + FVert.Taps[std::size_t(First)].Count <= G) {
+            ++First;
+        }
+        int Last = First;
+        while (Last < DstHeight && FVert.Taps[std::size_t(Last)].Start <= GEnd) {
+            ++Last;
+        }
+        FRing = std::max(FRing, Last - First);
     }
-    const std::size_t n = std::size_t(srcWidth) * std::size_t(channels);
-    FAcc.resize(n * std::size_t(FRing));
-    FGroup.resize(n * GroupRows);
-    FMid.resize(n);
-    FResult.resize(std::size_t(dstWidth) * std::size_t(dstHeight) * std::size_t(channels));
+    const std::size_t N = std::size_t(SrcWidth) * std::size_t(Channels);
+    FAcc.resize(N * std::size_t(FRing));
+    FGroup.resize(N * kGroupRows);
+    FMid.resize(N);
+    FResult.resize(std::size_t(DstWidth) * std::size_t(DstHeight) * std::size_t(Channels));
 }
 
-std::uint8_t* TRowResampler::RowSlot(int y) {
-    const int groupStart = FRowsIn - FRowsIn % GroupRows;
-    if (y < FRowsIn || y >= groupStart + GroupRows || y >= FSrcHeight)
+std::uint8_t* TRowResampler::RowSlot(int Y) {
+    const int GroupStart = FRowsIn - FRowsIn % kGroupRows;
+    if (Y < FRowsIn || Y >= GroupStart + kGroupRows || Y >= FSrcHeight) {
         return nullptr;
+    }
     return FGroup.data() +
-           std::size_t(y % GroupRows) * std::size_t(FSrcWidth) * std::size_t(FChannels);
+           std::size_t(Y % kGroupRows) * std::size_t(FSrcWidth) * std::size_t(FChannels);
 }
 
-void TRowResampler::PushRow(const std::uint8_t* row) {
-    const int y = FRowsIn++;
-    const std::size_t n = std::size_t(FSrcWidth) * std::size_t(FChannels);
-    std::uint8_t* slot = FGroup.data() + std::size_t(y % GroupRows) * n;
-    if (row != slot)
-        std::memcpy(slot, row, n);
-    if (y % GroupRows == GroupRows - 1 || y == FSrcHeight - 1)
-        FlushGroup(y - y % GroupRows, y);
+void TRowResampler::PushRow(const std::uint8_t* Row) {
+    const int Y = FRowsIn++;
+    const std::size_t N = std::size_t(FSrcWidth) * std::size_t(FChannels);
+    std::uint8_t* Slot = FGroup.data() + std::size_t(Y % kGroupRows) * N;
+    if (Row != Slot) {
+        std::memcpy(Slot, Row, N);
+    }
+    if (Y % kGroupRows == kGroupRows - 1 || Y == FSrcHeight - 1) {
+        FlushGroup(Y - Y % kGroupRows, Y);
+    }
 }
 
 // Adds source rows g0..g1 (held in FGroup) into every output row whose window meets them, and
 // finishes the rows whose windows end there.
-void TRowResampler::FlushGroup(int g0, int g1) {
-    static_assert(GroupRows == MaxGroup);
-    const int n = FSrcWidth * FChannels;
-    const int count = g1 - g0 + 1;
-    const std::uint8_t* rows[MaxGroup];
-    for (int y = g0; y <= g1; ++y)
-        rows[y - g0] = FGroup.data() + std::size_t(y % GroupRows) * std::size_t(n);
-    if (count % 2)
-        rows[count] = rows[count - 1]; // at weight 0
-    const int pairs = (count + 1) / 2;
-    // Every open row whose window meets the group (many when enlarging).
-    thread_local std::vector<TTarget> targets;
-    targets.clear();
-    int last = FFirstOpen - 1;
-    for (int j = FFirstOpen; j < FDstHeight; ++j) {
-        const TTaps& t = FVert.Taps[std::size_t(j)];
-        if (t.Start > g1)
-            break;
-        last = j;
-        std::int16_t w[MaxGroup] = {};
-        for (int y = std::max(g0, t.Start); y <= std::min(g1, t.Start + t.Count - 1); ++y)
-            w[y - g0] = FVert.Weights[std::size_t(t.Offset + y - t.Start)];
-        TTarget target;
-        target.Acc = FAcc.data() + std::size_t(j % FRing) * std::size_t(n);
-        target.First = t.Start >= g0;
-        for (int p = 0; p < pairs; ++p)
-            target.Pairs[p] = PackPair(w[2 * p], w[2 * p + 1]);
-        targets.push_back(target);
+void TRowResampler::FlushGroup(int G0, int G1) {
+    static_assert(kGroupRows == kMaxGroup);
+    const int N = FSrcWidth * FChannels;
+    const int Count = G1 - G0 + 1;
+    const std::uint8_t* Rows[kMaxGroup];
+    for (int Y = G0; Y <= G1; ++Y) {
+        Rows[Y - G0] = FGroup.data() + std::size_t(Y % kGroupRows) * std::size_t(N);
     }
-    const int m = int(targets.size());
-    if (m > 0)
-        Kernel->Accumulate(targets.data(), m, rows, pairs, n);
-    for (int j = FFirstOpen; j <= last && m > 0; ++j) {
-        const TTaps& t = FVert.Taps[std::size_t(j)];
-        if (t.Start + t.Count - 1 > g1)
+    if (Count % 2) {
+        Rows[Count] = Rows[Count - 1]; // at weight 0
+    }
+    const int Pairs = (Count + 1) / 2;
+    // Every open row whose window meets the group (many when enlarging).
+    thread_local std::vector<TTarget> Targets;
+    Targets.clear();
+    int Last = FFirstOpen - 1;
+    for (int J = FFirstOpen; J < FDstHeight; ++J) {
+        const TTaps& T = FVert.Taps[std::size_t(J)];
+        if (T.Start > G1) {
             break;
-        FinishRow(j, FAcc.data() + std::size_t(j % FRing) * std::size_t(n));
-        FFirstOpen = j + 1;
+        }
+        Last = J;
+        std::int16_t W[kMaxGroup] = {};
+        for (int Y = std::max(G0, T.Start); Y <= std::min(G1, T.Start + T.Count - 1); ++Y) {
+            W[Y - G0] = FVert.Weights[std::size_t(T.Offset + Y - T.Start)];
+        }
+        TTarget Target;
+        Target.Acc = FAcc.data() + std::size_t(J % FRing) * std::size_t(N);
+        Target.First = T.Start >= G0;
+        for (int P = 0; P < Pairs; ++P) {
+            Target.Pairs[P] = PackPair(W[2 * P], W[2 * P + 1]);
+        }
+        Targets.push_back(Target);
+    }
+    const int M = int(Targets.size());
+    if (M > 0) {
+        Kernel->Accumulate(Targets.data(), M, Rows, Pairs, N);
+    }
+    for (int J = FFirstOpen; J <= Last && M > 0; ++J) {
+        const TTaps& T = FVert.Taps[std::size_t(J)];
+        if (T.Start + T.Count - 1 > G1) {
+            break;
+        }
+        FinishRow(J, FAcc.data() + std::size_t(J % FRing) * std::size_t(N));
+        FFirstOpen = J + 1;
     }
 }
 
 // Narrows the vertical sums to 16 bits, channel by channel (planes of FSrcWidth samples), and
 // runs the horizontal pass over each plane.
-void TRowResampler::FinishRow(int j, const std::int32_t* acc) {
-    const int c = FChannels;
-    const std::size_t w = std::size_t(FSrcWidth);
-    std::int16_t* mid = FMid.data();
-    if (c == 1) {
-        NarrowRow(mid, acc, FSrcWidth);
+void TRowResampler::FinishRow(int J, const std::int32_t* Acc) {
+    const int C = FChannels;
+    const std::size_t W = std::size_t(FSrcWidth);
+    std::int16_t* Mid = FMid.data();
+    if (C == 1) {
+        NarrowRow(Mid, Acc, FSrcWidth);
     } else {
-        for (std::size_t i = 0; i < w; ++i)
-            for (int ch = 0; ch < c; ++ch)
-                mid[std::size_t(ch) * w + i] = std::int16_t(
-                    (acc[i * std::size_t(c) + std::size_t(ch)] + (1 << (MidShift - 1))) >>
-                    MidShift);
+        for (std::size_t I = 0; I < W; ++I) {
+            for (int Ch = 0; Ch < C; ++Ch) {
+                Mid[std::size_t(Ch) * W + I] = std::int16_t(
+                    (Acc[I * std::size_t(C) + std::size_t(Ch)] + (1 << (kMidShift - 1))) >>
+                    kMidShift);
+            }
+        }
     }
-    std::uint8_t* out = FResult.data() + std::size_t(j) * std::size_t(FDstWidth) * std::size_t(c);
-    const TDot dot = Kernel->Dot;
-    for (int ch = 0; ch < c; ++ch) {
-        const std::int16_t* plane = mid + std::size_t(ch) * w;
-        for (int x = 0; x < FDstWidth; ++x) {
-            const TTaps& t = FHorz.Taps[std::size_t(x)];
-            out[x * c + ch] = Clamp8(dot(FHorz.Weights.data() + t.Offset, plane + t.Start, t.Count));
+    std::uint8_t* Out = FResult.data() + std::size_t(J) * std::size_t(FDstWidth) * std::size_t(C);
+    const TDot Dot = Kernel->Dot;
+    for (int Ch = 0; Ch < C; ++Ch) {
+        const std::int16_t* Plane = Mid + std::size_t(Ch) * W;
+        for (int X = 0; X < FDstWidth; ++X) {
+            const TTaps& T = FHorz.Taps[std::size_t(X)];
+            Out[X * C + Ch] =
+                Clamp8(Dot(FHorz.Weights.data() + T.Offset, Plane + T.Start, T.Count));
         }
     }
 }

@@ -12,13 +12,13 @@
 // how the rows were delivered.
 class TRowResampler {
 public:
-    TRowResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int channels,
-                  int filter, bool interpolate);
+    TRowResampler(int SrcWidth, int SrcHeight, int DstWidth, int DstHeight, int Channels,
+                  int Filter, bool Interpolate);
 
     // `row` may be RowSlot's room for it, which saves the copy.
-    void PushRow(const std::uint8_t* row);
+    void PushRow(const std::uint8_t* Row);
     // Room for source row y while it belongs to the group being gathered, else nullptr.
-    std::uint8_t* RowSlot(int y);
+    std::uint8_t* RowSlot(int Y);
     bool Done() const { return FRowsIn == FSrcHeight; }
     // dstWidth * channels samples per row, dstHeight rows; complete once Done().
     const std::vector<std::uint8_t>& Result() const { return FResult; }
@@ -33,16 +33,16 @@ public:
         std::vector<TTaps> Taps;
         std::vector<std::int16_t> Weights; // each position's weights sum to 1 << WeightBits
     };
-    static constexpr int WeightBits = 14;
+    static constexpr int kWeightBits = 14;
     // For tests: 0 plain C++, 1 AVX2, 2 AVX-512 with VNNI (the best usable one is the
     // default). False when the processor lacks it. Every kernel gives the same result.
-    static bool SelectKernel(int kernel);
-    static TAxis MakeAxis(int srcSize, int dstSize, int filter, bool interpolate);
+    static bool SelectKernel(int Kernel);
+    static TAxis MakeAxis(int SrcSize, int DstSize, int Filter, bool Interpolate);
 
 private:
-    static constexpr int GroupRows = 16;
-    void FlushGroup(int g0, int g1);
-    void FinishRow(int j, const std::int32_t* acc);
+    static constexpr int kGroupRows = 16;
+    void FlushGroup(int G0, int G1);
+    void FinishRow(int J, const std::int32_t* Acc);
 
     int FSrcWidth, FSrcHeight, FDstWidth, FDstHeight, FChannels;
     TAxis FHorz, FVert;

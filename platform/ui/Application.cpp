@@ -22,16 +22,18 @@ void TApplication::ProcessMessages() {
 }
 
 std::string TApplication::ExeName() const {
-    if (!FExeName.empty())
+    if (!FExeName.empty()) {
         return FExeName;
+    }
     char Buffer[PATH_MAX];
     const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
     return N > 0 ? std::string(Buffer, static_cast<std::size_t>(N)) : std::string();
 }
 
 std::string TApplication::ProgramFolder() const {
-    if (FExeName.empty())
+    if (FExeName.empty()) {
         return ::ProgramFolder();
+    }
     const std::string Exe = FExeName;
     return Exe.substr(0, Exe.rfind('/') + 1);
 }
@@ -47,12 +49,15 @@ bool TApplication::HelpContext(int Context) {
 }
 
 void TApplication::SetCursor(TCursor Value) {
-    if (Value == FCursor)
+    if (Value == FCursor) {
         return;
-    if (FCursor != crDefault)
+    }
+    if (FCursor != crDefault) {
         QGuiApplication::restoreOverrideCursor();
-    if (Value == crAppStart)
+    }
+    if (Value == crAppStart) {
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    }
     FCursor = Value;
 }
 
@@ -82,11 +87,14 @@ bool Named(const char* Variable) {
 } // namespace
 
 bool DisplayAvailable(int Argc, char** Argv) {
-    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY"))
+    if (Named("QT_QPA_PLATFORM") || Named("DISPLAY") || Named("WAYLAND_DISPLAY")) {
         return true;
-    for (int I = 1; I < Argc; ++I)
-        if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0)
+    }
+    for (int I = 1; I < Argc; ++I) {
+        if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0) {
             return true;
+        }
+    }
     return false;
 }
 

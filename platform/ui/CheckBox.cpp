@@ -22,12 +22,14 @@ TCheckBoxState TCheckBox::State() const {
 
 void TCheckBox::SetState(TCheckBoxState Value) {
     Qt::CheckState S = Qt::Unchecked;
-    if (Value == cbChecked)
+    if (Value == cbChecked) {
         S = Qt::Checked;
-    else if (Value == cbGrayed)
+    } else if (Value == cbGrayed) {
         S = Qt::PartiallyChecked;
-    if (S == checkState())
+    }
+    if (S == checkState()) {
         return;
+    }
     // Remember the caller's flag: a handler may set this box again from inside.
     const bool Outer = FSettingByProgram;
     FSettingByProgram = true;
@@ -46,8 +48,9 @@ void TCheckBox::nextCheckState() {
 }
 
 void TCheckBox::StateChanged() {
-    if (!OnClick)
+    if (!OnClick) {
         return;
+    }
     if (FSettingByProgram) {
         OnClick();
     } else {

@@ -28,15 +28,17 @@ std::int32_t TColorSwatch::FromQColor(const QColor& Value) {
 
 void TColorSwatch::changeEvent(QEvent* Event) {
     QLineEdit::changeEvent(Event);
-    if (Event->type() == QEvent::EnabledChange && isEnabled())
+    if (Event->type() == QEvent::EnabledChange && isEnabled()) {
         setEnabled(false);
+    }
 }
 
 void TColorSwatch::Paint() {
     QPalette P = palette();
     const QColor C = ToQColor(FColor);
-    for (auto Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         P.setColor(Group, QPalette::Base, C);
+    }
     setPalette(P);
     setAutoFillBackground(true);
     update();

@@ -4,8 +4,9 @@
 
 TComboBox::TComboBox(const std::vector<std::string>& Items, QWidget* Parent) : QComboBox(Parent) {
     setEditable(false);
-    for (const auto& Item : Items)
+    for (const auto& Item : Items) {
         addItem(QStr(Item));
+    }
     setCurrentIndex(-1);
 }
 

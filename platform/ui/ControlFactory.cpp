@@ -25,8 +25,8 @@ QLabel* MakeLabel(QWidget* Parent, const std::string& Caption, int Left, int Top
     return Label;
 }
 
-QPushButton* MakeButton(QWidget* Parent, const std::string& Caption, int Left, int Top,
-                        int Width, int Height) {
+QPushButton* MakeButton(QWidget* Parent, const std::string& Caption, int Left, int Top, int Width,
+                        int Height) {
     auto* Button = new QPushButton(QStr(Caption), Parent);
     Button->setGeometry(Left, Top, Width, Height);
     return Button;

@@ -30,14 +30,16 @@ bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
     const QString File = QStr(Path);
     const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     QTemporaryDir Report;
-    if (Opener.isEmpty() || !Report.isValid())
+    if (Opener.isEmpty() || !Report.isValid()) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(File));
+    }
 
     const QString StatusFile = Report.filePath(QStringLiteral("status"));
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
                                  {QStringLiteral("-c"), QStr(kReportingOpener),
-                                  QStringLiteral("sh"), Opener, File, StatusFile}))
+                                  QStringLiteral("sh"), Opener, File, StatusFile})) {
         return false;
+    }
 
     // The pointer shows that the program waits for the desktop.
     QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -49,8 +51,9 @@ bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
         if (Status.open(QIODevice::ReadOnly)) {
             const QByteArray Text = Status.readAll().trimmed();
             Status.close();
-            if (!Text.isEmpty())
+            if (!Text.isEmpty()) {
                 return Text == "0";
+            }
         }
         QEventLoop Pause;
         QTimer::singleShot(20, &Pause, &QEventLoop::quit);

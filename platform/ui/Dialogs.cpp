@@ -23,8 +23,9 @@ namespace {
 
 std::string Trim(const std::string& S) {
     const auto First = S.find_first_not_of(" \t");
-    if (First == std::string::npos)
+    if (First == std::string::npos) {
         return {};
+    }
     const auto Last = S.find_last_not_of(" \t");
     return S.substr(First, Last - First + 1);
 }
@@ -36,8 +37,9 @@ std::vector<std::string> Split(const std::string& S, char Separator) {
         const auto End = S.find(Separator, Start);
         Parts.push_back(
             S.substr(Start, End == std::string::npos ? std::string::npos : End - Start));
-        if (End == std::string::npos)
+        if (End == std::string::npos) {
             return Parts;
+        }
         Start = End + 1;
     }
 }
@@ -49,8 +51,9 @@ QWidget* ActiveOwner() {
 // A box blocks only the window that asked for it, so a help window that is already open
 // stays usable while the box waits.
 int RunModal(QDialog& Box) {
-    if (Box.parentWidget() != nullptr)
+    if (Box.parentWidget() != nullptr) {
         Box.setWindowModality(Qt::WindowModal);
+    }
     return Box.exec();
 }
 
@@ -98,8 +101,9 @@ public:
         Box.setOption(QFileDialog::DontUseNativeDialog, true);
         Box.setOption(QFileDialog::HideNameFilterDetails, true);
         QStringList Filters;
-        for (const auto& F : QtFilters(Dialog.Filter))
+        for (const auto& F : QtFilters(Dialog.Filter)) {
             Filters << QStr(F);
+        }
         if (!Filters.isEmpty()) {
             Box.setNameFilters(Filters);
             const int Index = Dialog.FilterIndex >= 1 && Dialog.FilterIndex <= Filters.size()
@@ -107,13 +111,16 @@ public:
                                   : 0;
             Box.selectNameFilter(Filters.at(Index));
         }
-        if (Dialog.Picture)
+        if (Dialog.Picture) {
             AddPreview(Box);
-        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty())
+        }
+        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) {
             return false;
+        }
         Dialog.FileName = StdStr(QDir::cleanPath(Box.selectedFiles().first()));
-        if (const auto I = Filters.indexOf(Box.selectedNameFilter()); I >= 0)
+        if (const auto I = Filters.indexOf(Box.selectedNameFilter()); I >= 0) {
             Dialog.FilterIndex = static_cast<int>(I) + 1;
+        }
         return true;
     }
 
@@ -121,38 +128,44 @@ public:
         QFileDialog Box(ActiveOwner(), QStr(Title), QDir::homePath());
         Box.setFileMode(QFileDialog::Directory);
         Box.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty())
+        if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) {
             return std::nullopt;
+        }
         const QString Dir = Box.selectedFiles().first();
-        if (Dir.isEmpty())
+        if (Dir.isEmpty()) {
             return std::nullopt;
+        }
         return StdStr(QDir::cleanPath(Dir));
     }
 
     bool ChooseColor(TColorDialog& Dialog) override {
         QColorDialog Box(TColorSwatch::ToQColor(Dialog.Color), ActiveOwner());
         Box.setOption(QColorDialog::DontUseNativeDialog, true);
-        if (RunModal(Box) != QDialog::Accepted)
+        if (RunModal(Box) != QDialog::Accepted) {
             return false;
+        }
         const QColor C = Box.selectedColor();
-        if (!C.isValid())
+        if (!C.isValid()) {
             return false;
+        }
         Dialog.Color = TColorSwatch::FromQColor(C);
         return true;
     }
 
     void Help(const THelpRequest& Request) override {
-        if (Request.Topic.empty())
+        if (Request.Topic.empty()) {
             ShowHelpContext(Request.HelpFile, Request.Context);
-        else
+        } else {
             ShowHelpTopic(Request.HelpFile, Request.Topic);
+        }
     }
 
     bool ShellOpen(const std::string& File, const std::string& Directory) override {
         QString Path = QStr(File);
-        if (QDir::isRelativePath(Path))
+        if (QDir::isRelativePath(Path)) {
             Path = QDir(Directory.empty() ? QDir::currentPath() : QStr(Directory))
                        .absoluteFilePath(Path);
+        }
         return OpenWithDesktop(StdStr(Path));
     }
 
@@ -163,8 +176,9 @@ private:
         Preview->setFixedSize(160, 160);
         Preview->setAlignment(Qt::AlignCenter);
         Preview->setFrameShape(QFrame::StyledPanel);
-        if (auto* Layout = qobject_cast<QGridLayout*>(Box.layout()))
+        if (auto* Layout = qobject_cast<QGridLayout*>(Box.layout())) {
             Layout->addWidget(Preview, 0, Layout->columnCount(), Layout->rowCount(), 1);
+        }
         QObject::connect(
             &Box, &QFileDialog::currentChanged, Preview, [Preview](const QString& Path) {
                 // Read through the platform's stream, which never opens a named pipe or a
@@ -251,17 +265,20 @@ bool TColorDialog::Execute() {
 
 std::vector<std::string> QtFilters(const std::string& Filter) {
     std::vector<std::string> Result;
-    if (Filter.empty())
+    if (Filter.empty()) {
         return Result;
+    }
     const auto Parts = Split(Filter, '|');
     for (std::size_t I = 0; I + 1 < Parts.size(); I += 2) {
         std::string Patterns;
         for (const auto& P : Split(Parts[I + 1], ';')) {
             const std::string T = Trim(P);
-            if (T.empty())
+            if (T.empty()) {
                 continue;
-            if (!Patterns.empty())
+            }
+            if (!Patterns.empty()) {
                 Patterns += ' ';
+            }
             // "*.*" stands for every file, also one without an extension; Qt's "*.*"
             // would want a point in the name.
             Patterns += T == "*.*" ? "*" : T;
@@ -276,16 +293,18 @@ std::string BoxText(const std::string& Text) {
     Result.reserve(Text.size());
     for (const TextLine& Line : SplitLinePositions(Text)) {
         Result.append(Text, Line.Begin, Line.End - Line.Begin);
-        if (Line.Next > Line.End)
+        if (Line.Next > Line.End) {
             Result += '\n';
+        }
     }
     return Result;
 }
 
 void PrintLines(std::FILE* Out, const std::string& Text) {
     std::string Lines = BoxText(Text);
-    if (!Lines.empty() && Lines.back() != '\n')
+    if (!Lines.empty() && Lines.back() != '\n') {
         Lines += '\n';
+    }
     std::fwrite(Lines.data(), 1, Lines.size(), Out);
     std::fflush(Out);
 }

@@ -1,8 +1,8 @@
 #include "Form.h"
 
 #include "Application.h"
-#include "QtText.h"
 #include "Mnemonics.h"
+#include "QtText.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -35,10 +35,13 @@ void TForm::setVisible(bool Visible) {
     // Qt would make the first auto-default button after the focus the dialog's default
     // when it is shown, and Enter in an edit would press it. Only a default button set by
     // the form and a focused button take Enter (keyPressEvent).
-    if (Visible)
-        for (QPushButton* B : findChildren<QPushButton*>())
-            if (B->window() == this)
+    if (Visible) {
+        for (QPushButton* B : findChildren<QPushButton*>()) {
+            if (B->window() == this) {
                 B->setAutoDefault(false);
+            }
+        }
+    }
     QDialog::setVisible(Visible);
 }
 

@@ -20,15 +20,15 @@
 
 namespace {
 
-QString PageHtml(const CHelpFile& file, const CHelpTopic& topic) {
-    return QStringLiteral("<html><head><style>") + QStr(file.Style()) +
-           QStringLiteral("</style></head><body>") + QStr(topic.FBody) +
+QString PageHtml(const CHelpFile& File, const CHelpTopic& Topic) {
+    return QStringLiteral("<html><head><style>") + QStr(File.Style()) +
+           QStringLiteral("</style></head><body>") + QStr(Topic.FBody) +
            QStringLiteral("</body></html>");
 }
 
 } // namespace
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+THelpWindow::THelpWindow(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     setWindowTitle(tr("Help"));
     resize(520, 560);
     FBackButton = new QPushButton(tr("< &Back"), this);
@@ -36,8 +36,8 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     FBackButton->setFocusPolicy(Qt::TabFocus);
     connect(FBackButton, &QPushButton::clicked, this, &THelpWindow::Back);
     // Also when the page has the focus, which would take Alt+Left for its own history.
-    auto* backKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
-    connect(backKey, &QShortcut::activated, this, &THelpWindow::Back);
+    auto* BackKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    connect(BackKey, &QShortcut::activated, this, &THelpWindow::Back);
 
     FBrowser = new QTextBrowser(this);
     // Links between topics name a topic identifier ("#STEP_2"); we follow them ourselves so
@@ -46,58 +46,61 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     FBrowser->document()->setDocumentMargin(10);
     connect(FBrowser, &QTextBrowser::anchorClicked, this, &THelpWindow::LinkClicked);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(6, 6, 6, 0);
-    buttons->addWidget(FBackButton);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(FBrowser);
+    auto* Buttons = new QHBoxLayout;
+    Buttons->setContentsMargins(6, 6, 6, 0);
+    Buttons->addWidget(FBackButton);
+    Buttons->addStretch();
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addLayout(Buttons);
+    Layout->addWidget(FBrowser);
     FBrowser->setFocus();
 }
 
 THelpWindow& THelpWindow::Instance() {
-    static QPointer<THelpWindow> window;
-    if (!window) {
-        window = new THelpWindow;
-        window->setAttribute(Qt::WA_DeleteOnClose);
+    static QPointer<THelpWindow> Window;
+    if (!Window) {
+        Window = new THelpWindow;
+        Window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    return *window;
+    return *Window;
 }
 
-bool THelpWindow::ShowTopic(const std::string& helpFile, const std::string& topicId) {
-    const std::string previous = FCurrentTopicId;
-    const bool found = Display(helpFile, topicId);
-    if (!previous.empty() && previous != FCurrentTopicId)
-        FHistory.push_back(previous);
+bool THelpWindow::ShowTopic(const std::string& HelpFile, const std::string& TopicId) {
+    const std::string Previous = FCurrentTopicId;
+    const bool Found = Display(HelpFile, TopicId);
+    if (!Previous.empty() && Previous != FCurrentTopicId) {
+        FHistory.push_back(Previous);
+    }
     FBackButton->setEnabled(!FHistory.empty());
     Present();
-    return found;
+    return Found;
 }
 
-bool THelpWindow::ShowContext(const std::string& helpFile, int context) {
-    if (auto file = CHelpFile::Load(helpFile)) {
-        if (const CHelpTopic* topic = file->FindContext(context))
-            return ShowTopic(helpFile, topic->FId);
-        FHelpFile = helpFile;
+bool THelpWindow::ShowContext(const std::string& HelpFile, int Context) {
+    if (auto File = CHelpFile::Load(HelpFile)) {
+        if (const CHelpTopic* Topic = File->FindContext(Context)) {
+            return ShowTopic(HelpFile, Topic->FId);
+        }
+        FHelpFile = HelpFile;
         ShowProblem(tr("The help file %1 has no topic for the context number %2.")
-                        .arg(QStr(helpFile))
-                        .arg(context));
+                        .arg(QStr(HelpFile))
+                        .arg(Context));
     } else {
-        FHelpFile = helpFile;
-        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(helpFile)));
+        FHelpFile = HelpFile;
+        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(HelpFile)));
     }
     Present();
     return false;
 }
 
 void THelpWindow::Back() {
-    if (FHistory.empty())
+    if (FHistory.empty()) {
         return;
-    const std::string topicId = FHistory.back();
+    }
+    const std::string TopicId = FHistory.back();
     FHistory.pop_back();
-    Display(FHelpFile, topicId);
+    Display(FHelpFile, TopicId);
     FBackButton->setEnabled(!FHistory.empty());
 }
 
@@ -105,75 +108,77 @@ QString THelpWindow::CurrentText() const {
     return FBrowser->toPlainText();
 }
 
-void THelpWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+void THelpWindow::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QWidget::keyPressEvent(Event);
 }
 
-bool THelpWindow::Display(const std::string& helpFile, const std::string& topicId) {
-    FHelpFile = helpFile;
-    if (auto file = CHelpFile::Load(helpFile)) {
-        if (const CHelpTopic* topic = file->FindTopic(topicId)) {
-            FCurrentTopicId = topic->FId;
-            FBrowser->setHtml(PageHtml(*file, *topic));
-            setWindowTitle(QStr(topic->FTitle));
+bool THelpWindow::Display(const std::string& HelpFile, const std::string& TopicId) {
+    FHelpFile = HelpFile;
+    if (auto File = CHelpFile::Load(HelpFile)) {
+        if (const CHelpTopic* Topic = File->FindTopic(TopicId)) {
+            FCurrentTopicId = Topic->FId;
+            FBrowser->setHtml(PageHtml(*File, *Topic));
+            setWindowTitle(QStr(Topic->FTitle));
             return true;
         }
-        ShowProblem(tr("The help file %1 has no topic %2.")
-                        .arg(QStr(helpFile), QStr(topicId)));
+        ShowProblem(tr("The help file %1 has no topic %2.").arg(QStr(HelpFile), QStr(TopicId)));
     } else {
-        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(helpFile)));
+        ShowProblem(tr("Cannot open the help file %1.").arg(QStr(HelpFile)));
     }
     return false;
 }
 
-void THelpWindow::LinkClicked(const QUrl& url) {
-    if (url.hasFragment() && (url.path().isEmpty() || url.isRelative()))
-        ShowTopic(FHelpFile, StdStr(url.fragment()));
+void THelpWindow::LinkClicked(const QUrl& Url) {
+    if (Url.hasFragment() && (Url.path().isEmpty() || Url.isRelative())) {
+        ShowTopic(FHelpFile, StdStr(Url.fragment()));
+    }
 }
 
-void THelpWindow::ShowProblem(const QString& text) {
+void THelpWindow::ShowProblem(const QString& Text) {
     FCurrentTopicId.clear();
-    FBrowser->setPlainText(text);
+    FBrowser->setPlainText(Text);
     setWindowTitle(tr("Help"));
 }
 
 void THelpWindow::Present() {
-    const bool opening = !isVisible();
-    QPoint place;
-    if (opening) {
+    const bool Opening = !isVisible();
+    QPoint Place;
+    if (Opening) {
         // Centred over the window that asked, kept on its screen.
-        QWidget* asker = QApplication::activeWindow();
-        if (asker == this)
-            asker = nullptr;
-        QScreen* on = asker ? asker->screen() : QGuiApplication::primaryScreen();
-        const QRect area = on ? on->availableGeometry() : QRect();
-        QRect frame = frameGeometry();
-        frame.moveCenter(asker ? asker->frameGeometry().center() : area.center());
-        if (area.isValid()) {
-            frame.moveRight(std::min(frame.right(), area.right()));
-            frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-            frame.moveLeft(std::max(frame.left(), area.left()));
-            frame.moveTop(std::max(frame.top(), area.top()));
+        QWidget* Asker = QApplication::activeWindow();
+        if (Asker == this) {
+            Asker = nullptr;
         }
-        place = frame.topLeft();
-        move(place);
+        QScreen* On = Asker ? Asker->screen() : QGuiApplication::primaryScreen();
+        const QRect Area = On ? On->availableGeometry() : QRect();
+        QRect Frame = frameGeometry();
+        Frame.moveCenter(Asker ? Asker->frameGeometry().center() : Area.center());
+        if (Area.isValid()) {
+            Frame.moveRight(std::min(Frame.right(), Area.right()));
+            Frame.moveBottom(std::min(Frame.bottom(), Area.bottom()));
+            Frame.moveLeft(std::max(Frame.left(), Area.left()));
+            Frame.moveTop(std::max(Frame.top(), Area.top()));
+        }
+        Place = Frame.topLeft();
+        move(Place);
     }
     show();
     // Once more when shown: a window manager may have placed the new window itself.
-    if (opening && pos() != place)
-        move(place);
+    if (Opening && pos() != Place) {
+        move(Place);
+    }
     raise();
     activateWindow();
 }
 
-bool ShowHelpTopic(const std::string& helpFile, const std::string& topicId) {
-    return THelpWindow::Instance().ShowTopic(helpFile, topicId);
+bool ShowHelpTopic(const std::string& HelpFile, const std::string& TopicId) {
+    return THelpWindow::Instance().ShowTopic(HelpFile, TopicId);
 }
 
-bool ShowHelpContext(const std::string& helpFile, int context) {
-    return THelpWindow::Instance().ShowContext(helpFile, context);
+bool ShowHelpContext(const std::string& HelpFile, int Context) {
+    return THelpWindow::Instance().ShowContext(HelpFile, Context);
 }

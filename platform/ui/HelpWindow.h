@@ -16,7 +16,7 @@ class QUrl;
 class THelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget* parent = nullptr);
+    explicit THelpWindow(QWidget* Parent = nullptr);
 
     // The process's one help window, created on first use (top-level, not modal; closing
     // it frees it, and the next request makes a new one).
@@ -25,8 +25,8 @@ public:
     // Show a topic by identifier ("STEP_1", "ADVANCED_SETTINGS" ...) or by context number.
     // The file is read afresh on every request. The window is shown and raised either way;
     // when the file cannot be read or holds no such topic it says so and the result is false.
-    bool ShowTopic(const std::string& helpFile, const std::string& topicId);
-    bool ShowContext(const std::string& helpFile, int context);
+    bool ShowTopic(const std::string& HelpFile, const std::string& TopicId);
+    bool ShowContext(const std::string& HelpFile, int Context);
 
     // What the window shows: the topic's identifier ("" while a problem is reported) and the
     // plain text of the page.
@@ -39,12 +39,12 @@ public:
     QTextBrowser* Browser() const { return FBrowser; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-    bool Display(const std::string& helpFile, const std::string& topicId);
-    void LinkClicked(const QUrl& url);
-    void ShowProblem(const QString& text);
+    bool Display(const std::string& HelpFile, const std::string& TopicId);
+    void LinkClicked(const QUrl& Url);
+    void ShowProblem(const QString& Text);
     void Present();
 
     QPushButton* FBackButton;
@@ -55,5 +55,5 @@ private:
 };
 
 // THelpWindow::Instance().ShowTopic / ShowContext.
-bool ShowHelpTopic(const std::string& helpFile, const std::string& topicId);
-bool ShowHelpContext(const std::string& helpFile, int context);
+bool ShowHelpTopic(const std::string& HelpFile, const std::string& TopicId);
+bool ShowHelpContext(const std::string& HelpFile, int Context);

@@ -25,13 +25,15 @@ std::int32_t TRadioGroup::ItemIndex() const {
 }
 
 void TRadioGroup::SetItemIndex(std::int32_t Value) {
-    if (FButtons.empty())
+    if (FButtons.empty()) {
         return;
+    }
     if (Value < 0) {
         // An exclusive group cannot uncheck its checked button; lift the rule meanwhile.
         FGroup->setExclusive(false);
-        for (auto* Button : FButtons)
+        for (auto* Button : FButtons) {
             Button->setChecked(false);
+        }
         FGroup->setExclusive(true);
         return;
     }

@@ -3,8 +3,9 @@
 namespace {
 
 template <class T> std::optional<T> Next(std::deque<std::optional<T>>& Queue) {
-    if (Queue.empty())
+    if (Queue.empty()) {
         return std::nullopt;
+    }
     auto Answer = Queue.front();
     Queue.pop_front();
     return Answer;
@@ -12,8 +13,9 @@ template <class T> std::optional<T> Next(std::deque<std::optional<T>>& Queue) {
 
 // The next answer of a yes/no queue, or Otherwise when it is empty.
 bool NextOr(std::deque<bool>& Queue, bool Otherwise) {
-    if (Queue.empty())
+    if (Queue.empty()) {
         return Otherwise;
+    }
     const bool Answer = Queue.front();
     Queue.pop_front();
     return Answer;
@@ -23,22 +25,26 @@ bool NextOr(std::deque<bool>& Queue, bool Otherwise) {
 
 void TRecordingDialogs::Record(TDialogCall Call) {
     Calls.push_back(Call);
-    if (OnCall)
+    if (OnCall) {
         OnCall(Calls.back());
+    }
 }
 
 std::vector<std::string> TRecordingDialogs::Texts(TDialogCall::TKind Kind) const {
     std::vector<std::string> Result;
-    for (const auto& Call : Calls)
-        if (Call.Kind == Kind)
+    for (const auto& Call : Calls) {
+        if (Call.Kind == Kind) {
             Result.push_back(Call.Text);
+        }
+    }
     return Result;
 }
 
 std::vector<TDialogCall::TKind> TRecordingDialogs::Kinds() const {
     std::vector<TDialogCall::TKind> Result;
-    for (const auto& Call : Calls)
+    for (const auto& Call : Calls) {
         Result.push_back(Call.Kind);
+    }
     return Result;
 }
 
@@ -62,8 +68,9 @@ void TRecordingDialogs::PngWarning(const std::string& Text) {
 bool TRecordingDialogs::OpenFile(TOpenDialog& Dialog) {
     Record({.Kind = TDialogCall::OpenFile, .Title = Dialog.Title, .Open = Dialog});
     const auto Answer = Next(FileAnswers);
-    if (!Answer)
+    if (!Answer) {
         return false;
+    }
     Dialog.FileName = *Answer;
     return true;
 }
@@ -76,8 +83,9 @@ std::optional<std::string> TRecordingDialogs::BrowseForFolder(const std::string&
 bool TRecordingDialogs::ChooseColor(TColorDialog& Dialog) {
     Record({.Kind = TDialogCall::ChooseColor, .Color = Dialog.Color});
     const auto Answer = Next(ColorAnswers);
-    if (!Answer)
+    if (!Answer) {
         return false;
+    }
     Dialog.Color = *Answer;
     return true;
 }

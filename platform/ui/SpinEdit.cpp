@@ -13,12 +13,14 @@ namespace {
 std::optional<std::int32_t> WholeNumber(const std::string& Text) {
     const char* First = Text.data();
     const char* Last = First + Text.size();
-    if (First != Last && *First == '+')
+    if (First != Last && *First == '+') {
         ++First;
+    }
     std::int32_t Value = 0;
     auto [End, Ec] = std::from_chars(First, Last, Value);
-    if (Ec != std::errc() || End != Last || First == Last)
+    if (Ec != std::errc() || End != Last || First == Last) {
         return std::nullopt;
+    }
     return Value;
 }
 
@@ -38,8 +40,9 @@ void TSpinEdit::SetRange(std::int32_t MinValue, std::int32_t MaxValue) {
 }
 
 std::int32_t TSpinEdit::Clamp(std::int64_t Value) const {
-    if (FMaxValue < FMinValue)
+    if (FMaxValue < FMinValue) {
         return static_cast<std::int32_t>(Value); // no usable range: nothing to clamp to
+    }
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, FMinValue, FMaxValue));
 }
 
@@ -69,8 +72,9 @@ QValidator::State TSpinEdit::validate(QString& Input, int&) const {
     // when the value is read or the focus leaves.
     for (qsizetype I = 0; I < Input.size(); ++I) {
         const QChar C = Input.at(I);
-        if (!(C.isDigit() || (I == 0 && (C == '-' || C == '+'))))
+        if (!(C.isDigit() || (I == 0 && (C == '-' || C == '+')))) {
             return QValidator::Invalid;
+        }
     }
     return QValidator::Acceptable;
 }
@@ -80,7 +84,8 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* Event) {
-    if (auto V = WholeNumber(Text()); V && Clamp(*V) != *V)
+    if (auto V = WholeNumber(Text()); V && Clamp(*V) != *V) {
         SetValue(*V);
+    }
     QAbstractSpinBox::focusOutEvent(Event);
 }

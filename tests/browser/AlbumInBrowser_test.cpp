@@ -29,21 +29,24 @@ std::vector<TFields> HarnessLines(const std::string& Dom) {
     const auto Start = Dom.find("<pre id=\"out\">");
     const auto End = Dom.find("</pre>", Start);
     std::vector<TFields> Lines;
-    if (Start == std::string::npos || End == std::string::npos)
+    if (Start == std::string::npos || End == std::string::npos) {
         return Lines;
+    }
     std::string Text = Dom.substr(Start + 14, End - Start - 14);
     // The dump writes "&", "<" and ">" of text as references.
     for (const auto& [Ref, C] : std::vector<std::pair<std::string, std::string>>{
              {"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}}) {
-        for (auto P = Text.find(Ref); P != std::string::npos; P = Text.find(Ref, P + C.size()))
+        for (auto P = Text.find(Ref); P != std::string::npos; P = Text.find(Ref, P + C.size())) {
             Text.replace(P, Ref.size(), C);
+        }
     }
     std::istringstream In(Text);
     for (std::string Line; std::getline(In, Line);) {
         TFields F;
         std::size_t From = 0;
-        for (std::size_t Tab; (Tab = Line.find('\t', From)) != std::string::npos; From = Tab + 1)
+        for (std::size_t Tab; (Tab = Line.find('\t', From)) != std::string::npos; From = Tab + 1) {
             F.push_back(Line.substr(From, Tab - From));
+        }
         F.push_back(Line.substr(From));
         Lines.push_back(F);
     }
@@ -53,9 +56,11 @@ std::vector<TFields> HarnessLines(const std::string& Dom) {
 // The lines whose first field is Key, without it.
 std::vector<TFields> Select(const std::vector<TFields>& Lines, const std::string& Key) {
     std::vector<TFields> Found;
-    for (const TFields& F : Lines)
-        if (F.front() == Key)
+    for (const TFields& F : Lines) {
+        if (F.front() == Key) {
             Found.emplace_back(F.begin() + 1, F.end());
+        }
+    }
     return Found;
 }
 
@@ -109,9 +114,10 @@ protected:
     void KeepItems() {
         Host.OnPump = [this] {
             Items.clear();
-            for (int I = 0; I < GetItemCount(); ++I)
+            for (int I = 0; I < GetItemCount(); ++I) {
                 Items.push_back({ExtractFileName(GetItemFileName(I)), GetItemHtmlName(I),
                                  GetItemIndexName(I), GetItemDate(I), GetItemSizeKB(I)});
+            }
         };
     }
     // The path below the served folder, as the harness names pages.
@@ -132,11 +138,12 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     std::vector<std::string> All = {"100% sure.jpg",        "a&b c.jpg",
                                     "M\u00FCller.jpg",      "Tom & Jerry.jpg",
                                     "zwei W\u00F6rter.jpg", "\u00FCber 50%.jpg"};
-    for (int I = 1; All.size() < 17; ++I)
+    for (int I = 1; All.size() < 17; ++I) {
         All.push_back("p" + std::string(I < 10 ? "0" : "") + std::to_string(I) + ".jpg");
+    }
     for (const std::string& Name : All) {
         ASSERT_TRUE(WriteTestJpeg(Pics + Name, 64, 48));
-        ASSERT_TRUE(FileSetDate(Pics + Name, gentest::PictureTime));
+        ASSERT_TRUE(FileSetDate(Pics + Name, gentest::kPictureTime));
     }
     ASSERT_TRUE(WriteTestJpeg(T / "assets/bg.jpg", 16, 16));
     WriteFile(T / "assets/sound.mid", "MThd");
@@ -168,10 +175,12 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     WriteFile(Pics + "old-index002.html", WithOldAnchors(ReadFile(Pics + "index002.html")));
     const auto Quoted = [](const std::string& Text) { return "\"" + Text + "\""; };
     std::string IndexPages, Pictures;
-    for (int P = 1; P <= 3; ++P)
+    for (int P = 1; P <= 3; ++P) {
         IndexPages += (P > 1 ? ", " : "") + Quoted("pics/index00" + std::to_string(P) + ".html");
-    for (int I = 0; I < 17; ++I)
+    }
+    for (int I = 0; I < 17; ++I) {
         Pictures += (I > 0 ? ", " : "") + Quoted(UrlOf(PageOf(I)));
+    }
     const std::vector<std::pair<std::string, std::string>> Config = {
         {"start", Quoted("pics/index001.html")},
         {"index", "[" + IndexPages + "]"},
@@ -182,8 +191,9 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
         {"last", Quoted(UrlOf(PageOf(16)))},
     };
     std::string Script = "const Config = {\n";
-    for (const auto& [Key, Text] : Config)
+    for (const auto& [Key, Text] : Config) {
         Script += "  " + Key + ": " + Text + ",\n";
+    }
     WriteFile(Served + "harness-config.js", Script + "};\n");
     WriteFile(Served + "harness.html", ReadFile(LV_BROWSER_HARNESS));
 
@@ -208,8 +218,9 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     const std::vector<TFields> Lines = HarnessLines(Run.Output);
     ASSERT_FALSE(Select(Lines, "done").empty()) << "the harness did not finish:\n"
                                                 << Run.Output << ReadFile(Work / "chromium.log");
-    for (const TFields& E : Select(Lines, "error"))
+    for (const TFields& E : Select(Lines, "error")) {
         ADD_FAILURE() << "harness: " << E[0] << ": " << (E.size() > 1 ? E[1] : "");
+    }
 
     const auto Name = [this](int I) { return Items.at(static_cast<std::size_t>(I)).Name; };
     const std::string Utf8 = "UTF-8";
@@ -225,12 +236,15 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
         EXPECT_EQ(F[3], S.AlbumHeader);
     }
     std::vector<std::string> Captions, Alts, Expected;
-    for (const TFields& F : Select(Lines, "caption"))
+    for (const TFields& F : Select(Lines, "caption")) {
         Captions.push_back(F.at(1));
-    for (const TFields& F : Select(Lines, "alt"))
+    }
+    for (const TFields& F : Select(Lines, "alt")) {
         Alts.push_back(F.at(1));
-    for (int I = 0; I < 17; ++I)
+    }
+    for (int I = 0; I < 17; ++I) {
         Expected.push_back(Name(I));
+    }
     EXPECT_EQ(Captions, Expected);
     EXPECT_EQ(Alts, Expected);
     const auto Picture = Select(Lines, "picture");
@@ -249,19 +263,23 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     // Every page and every href, src and background they hold is there.
     const auto Fetched = Select(Lines, "fetch");
     std::map<std::string, std::string> Status;
-    for (const TFields& F : Fetched)
+    for (const TFields& F : Fetched) {
         Status[F.at(1)] = F.at(0);
+    }
     EXPECT_EQ(Value(Lines, "pages"), "20"); // three index pages and a page per picture
-    for (const auto& [Url, Code] : Status)
+    for (const auto& [Url, Code] : Status) {
         EXPECT_EQ(Code, "200") << Url;
+    }
     for (const char* Url :
-         {"pics/lvdata/bg.jpg", "pics/lvdata/sound.mid", "pics/a&b c.jpg", "pics/100% sure.jpg"})
+         {"pics/lvdata/bg.jpg", "pics/lvdata/sound.mid", "pics/a&b c.jpg", "pics/100% sure.jpg"}) {
         EXPECT_EQ(Status.count(Url), 1u) << Url << " is not among the fetched URLs";
+    }
     EXPECT_GT(Status.size(), 50u);
     const auto Anchors = Select(Lines, "anchor");
     EXPECT_EQ(Anchors.size(), 17u); // one index link on every picture page
-    for (const TFields& F : Anchors)
+    for (const TFields& F : Anchors) {
         EXPECT_EQ(F.at(0), "found") << F.at(1) << " -> " << F.at(2);
+    }
     // What the browser itself loaded while it showed the pages went through the server
     // too: no request of the album failed.
     const std::string Log = ReadFile(Work / "server.log");

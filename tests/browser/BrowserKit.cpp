@@ -36,8 +36,9 @@ struct TChild {
 TChild Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
              const std::string& ErrorFile) {
     std::vector<char*> Argv;
-    for (const std::string& A : Args)
+    for (const std::string& A : Args) {
         Argv.push_back(const_cast<char*>(A.c_str()));
+    }
     Argv.push_back(nullptr);
     // Env replaces the variables of the same name.
     const auto Replaced = [&Env](const char* Entry) {
@@ -48,16 +49,20 @@ TChild Spawn(const std::vector<std::string>& Args, const std::vector<std::string
         });
     };
     std::vector<char*> Envp;
-    for (char** E = environ; *E != nullptr; ++E)
-        if (!Replaced(*E))
+    for (char** E = environ; *E != nullptr; ++E) {
+        if (!Replaced(*E)) {
             Envp.push_back(*E);
-    for (const std::string& E : Env)
+        }
+    }
+    for (const std::string& E : Env) {
         Envp.push_back(const_cast<char*>(E.c_str()));
+    }
     Envp.push_back(nullptr);
 
     int Pipe[2];
-    if (pipe2(Pipe, O_CLOEXEC) != 0)
+    if (pipe2(Pipe, O_CLOEXEC) != 0) {
         return {};
+    }
     const int Err = open(ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int Null = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const pid_t Pid = fork();
@@ -86,19 +91,24 @@ bool ReadAll(int Fd, std::string& Text, Clock::time_point Deadline) {
     for (;;) {
         const auto Left =
             std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
-        if (Left.count() <= 0)
+        if (Left.count() <= 0) {
             return false;
+        }
         pollfd P = {Fd, POLLIN, 0};
         const int Ready = poll(&P, 1, static_cast<int>(Left.count()));
-        if (Ready < 0 && errno == EINTR)
+        if (Ready < 0 && errno == EINTR) {
             continue;
-        if (Ready <= 0)
+        }
+        if (Ready <= 0) {
             return false;
+        }
         const ssize_t N = read(Fd, Buffer, sizeof Buffer);
-        if (N < 0 && errno == EINTR)
+        if (N < 0 && errno == EINTR) {
             continue;
-        if (N <= 0)
+        }
+        if (N <= 0) {
             return true;
+        }
         Text.append(Buffer, static_cast<std::size_t>(N));
     }
 }
@@ -108,12 +118,15 @@ bool ReadAll(int Fd, std::string& Text, Clock::time_point Deadline) {
 bool AwaitExit(int Pid, Clock::time_point Deadline) {
     for (;;) {
         siginfo_t Info{};
-        if (waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        if (waitid(P_PID, static_cast<id_t>(Pid), &Info, WEXITED | WNOHANG | WNOWAIT) != 0) {
             return errno != EINTR;
-        if (Info.si_pid == Pid)
+        }
+        if (Info.si_pid == Pid) {
             return true;
-        if (Clock::now() >= Deadline)
+        }
+        if (Clock::now() >= Deadline) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -139,10 +152,12 @@ bool Accepts(int Port, Clock::time_point Deadline) {
         const bool Connected =
             connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) == 0;
         close(Socket);
-        if (Connected)
+        if (Connected) {
             return true;
-        if (Clock::now() >= Deadline)
+        }
+        if (Clock::now() >= Deadline) {
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -157,10 +172,12 @@ std::string FindProgram(const std::string& Name) {
         const std::size_t End = std::min(List.find(':', Start), List.size());
         const std::string Dir = List.substr(Start, End - Start);
         const std::string Candidate = (Dir.empty() ? "." : Dir) + "/" + Name;
-        if (access(Candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(Candidate))
+        if (access(Candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(Candidate)) {
             return Candidate;
-        if (End == List.size())
+        }
+        if (End == List.size()) {
             return "";
+        }
         Start = End + 1;
     }
 }
@@ -169,8 +186,9 @@ TRunResult RunProgram(const std::vector<std::string>& Args, const std::vector<st
                       const std::string& ErrorFile, std::chrono::milliseconds Limit) {
     TRunResult Result;
     const TChild Child = Spawn(Args, Env, ErrorFile);
-    if (Child.Pid < 0)
+    if (Child.Pid < 0) {
         return Result;
+    }
     const auto Deadline = Clock::now() + Limit;
     // Helpers of the program may keep the pipe open after it ends, so end of file is not
     // waited for beyond the program's own exit.
@@ -178,8 +196,9 @@ TRunResult RunProgram(const std::vector<std::string>& Args, const std::vector<st
     close(Child.OutFd);
     Result.TimedOut = !AwaitExit(Child.Pid, Read ? Deadline : Clock::now());
     Result.ExitCode = EndGroup(Child.Pid);
-    if (Result.TimedOut)
+    if (Result.TimedOut) {
         Result.ExitCode = -1;
+    }
     return Result;
 }
 
@@ -199,11 +218,13 @@ THttpServer::THttpServer(const std::string& Python, const std::string& Folder,
     char Buffer[512];
     while (Text.find('\n') == std::string::npos && Clock::now() < Deadline) {
         pollfd P = {Child.OutFd, POLLIN, 0};
-        if (poll(&P, 1, 100) <= 0)
+        if (poll(&P, 1, 100) <= 0) {
             continue;
+        }
         const ssize_t N = read(Child.OutFd, Buffer, sizeof Buffer);
-        if (N <= 0)
+        if (N <= 0) {
             break;
+        }
         Text.append(Buffer, static_cast<std::size_t>(N));
     }
     close(Child.OutFd);
@@ -224,8 +245,9 @@ THttpServer::~THttpServer() {
 }
 
 void THttpServer::Stop() {
-    if (FPid < 0)
+    if (FPid < 0) {
         return;
+    }
     kill(FPid, SIGTERM);
     AwaitExit(FPid, Clock::now() + std::chrono::seconds(5));
     EndGroup(FPid);

@@ -78,20 +78,24 @@ TOutcome RunProgram(const std::string& Program, const TStart& Start) {
     for (char** E = environ; *E != nullptr; ++E) {
         const std::string V = *E;
         if (V.rfind("DISPLAY=", 0) != 0 && V.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            V.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            V.rfind("QT_QPA_PLATFORM=", 0) != 0) {
             Env.push_back(V);
+        }
     }
-    if (Start.Platform)
+    if (Start.Platform) {
         Env.push_back("QT_QPA_PLATFORM=" + *Start.Platform);
+    }
     std::vector<char*> EnvP;
-    for (auto& V : Env)
+    for (auto& V : Env) {
         EnvP.push_back(V.data());
+    }
     EnvP.push_back(nullptr);
     std::vector<std::string> Args = Start.Args;
     Args.insert(Args.begin(), Program);
     std::vector<char*> ArgP;
-    for (auto& A : Args)
+    for (auto& A : Args) {
         ArgP.push_back(A.data());
+    }
     ArgP.push_back(nullptr);
 
     const pid_t Pid = fork();
@@ -100,8 +104,9 @@ TOutcome RunProgram(const std::string& Program, const TStart& Start) {
         const int In = open("/dev/null", O_RDONLY);
         const int Out = open("/dev/null", O_WRONLY);
         const int Err = open(ErrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (In < 0 || Out < 0 || Err < 0)
+        if (In < 0 || Out < 0 || Err < 0) {
             _exit(126);
+        }
         dup2(In, 0);
         dup2(Out, 1);
         dup2(Err, 2);
@@ -130,10 +135,11 @@ TOutcome RunProgram(const std::string& Program, const TStart& Start) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (WIFEXITED(WaitStatus))
+    if (WIFEXITED(WaitStatus)) {
         Outcome.Status = WEXITSTATUS(WaitStatus);
-    else if (WIFSIGNALED(WaitStatus))
+    } else if (WIFSIGNALED(WaitStatus)) {
         Outcome.Signal = WTERMSIG(WaitStatus);
+    }
     Outcome.Err = ReadTestFile(ErrFile);
     return Outcome;
 }
@@ -153,8 +159,9 @@ void Place(const std::string& File, const std::string& Folder) {
     const fs::path To = fs::path(Folder) / fs::path(File).filename();
     std::error_code Ec;
     fs::create_hard_link(File, To, Ec);
-    if (Ec)
+    if (Ec) {
         fs::copy_file(File, To, Ec);
+    }
     ASSERT_FALSE(Ec) << "cannot place " << File << ": " << Ec.message();
 }
 
@@ -167,8 +174,9 @@ protected:
         fs::create_directory(Pics);
         const std::string Built = fs::path(LV_VELARO).parent_path();
         for (const std::string& F : {std::string(LV_VELARO), std::string(LV_TESSIVO),
-                                     Built + "/default.jpg", Built + "/lumivar.hlp"})
+                                     Built + "/default.jpg", Built + "/lumivar.hlp"}) {
             Place(F, Dir / "bin");
+        }
     }
 
     std::string Velaro() const { return Dir / "bin/velaro"; }
@@ -364,10 +372,11 @@ TEST_F(Programs, WithoutAnyDisplayAFolderRunIsOffscreenAndTheRestSayWhatTheyNeed
         EXPECT_EQ(N.Status, 2) << C.Program << ": " << Describe(N);
         // Qt may add its own notes once the application exists; without a display it
         // never gets that far, so the line is all there is.
-        if (C.Platform)
+        if (C.Platform) {
             EXPECT_TRUE(Contains(N.Err, C.Err)) << C.Program << ": " << N.Err;
-        else
+        } else {
             EXPECT_EQ(N.Err, C.Err) << C.Program;
+        }
     }
 }
 

@@ -28,11 +28,13 @@ QString PicturePage(const QString& Folder, const QString& Picture) {
     const QString Meta = QStringLiteral("<meta name=\"DESCRIPTION\" content=\"%1\">").arg(Picture);
     for (const QString& Name : QDir(Folder).entryList({QStringLiteral("*.html")}, QDir::Files)) {
         QFile File(Folder + QLatin1Char('/') + Name);
-        if (!File.open(QIODevice::ReadOnly))
+        if (!File.open(QIODevice::ReadOnly)) {
             continue;
+        }
         const QString Text = QString::fromUtf8(File.readAll());
-        if (Text.contains(Meta))
+        if (Text.contains(Meta)) {
             return Text;
+        }
     }
     return {};
 }
@@ -48,8 +50,9 @@ private slots:
         TRecordingDialogsInUse Dialogs;
         TSandbox Box;
         const std::string Folder = Box.Path();
-        for (const char* Name : {"first.png", "second.png", "third.png"})
+        for (const char* Name : {"first.png", "second.png", "third.png"}) {
             Box.Picture(Name, 64, 48, Qt::darkGreen);
+        }
 
         {
             TTessivoDlg Dlg(std::vector<std::string>{"Tessivo", Folder});

@@ -48,8 +48,9 @@ std::unique_ptr<TTessivoDlg> OpenEditor(const std::string& Folder) {
     auto Dlg = std::make_unique<TTessivoDlg>(std::vector<std::string>{"Tessivo", Folder});
     Dlg->show();
     Dlg->activateWindow();
-    if (!QTest::qWaitForWindowActive(Dlg.get()))
+    if (!QTest::qWaitForWindowActive(Dlg.get())) {
         qWarning("editor window did not become active");
+    }
     return Dlg;
 }
 
@@ -90,8 +91,9 @@ private slots:
     void cleanup() {
         EditorDir.reset();
         QCOMPARE(GetCurrentDir(), FStartDir);
-        for (QWidget* W : QApplication::topLevelWidgets())
+        for (QWidget* W : QApplication::topLevelWidgets()) {
             QVERIFY2(!W->isVisible() || W->inherits("QMenu"), "a window was left open");
+        }
     }
 
     void windowLayout() {
@@ -125,8 +127,9 @@ private slots:
         QVERIFY(Dlg->btnOk->isDefault());
 
         // No static text is cut off at the given sizes.
-        for (QLabel* Label : {Dlg->stxtFiles, Dlg->stxtDesc, Dlg->stxtPreview})
+        for (QLabel* Label : {Dlg->stxtFiles, Dlg->stxtDesc, Dlg->stxtPreview}) {
             QVERIFY2(Label->width() >= Label->sizeHint().width(), qPrintable(Label->text()));
+        }
 
         // The tab order of the window, starting at the list.
         QCOMPARE(QApplication::focusWidget(), Dlg->ListView1);
@@ -159,9 +162,11 @@ private slots:
             {"c.bmp", "2 kB", "09.07.2024"},
         };
         QCOMPARE(Dlg->ListView1->topLevelItemCount(), int(Expected.size()));
-        for (int Row = 0; Row < int(Expected.size()); ++Row)
-            for (int Col = 0; Col < 3; ++Col)
+        for (int Row = 0; Row < int(Expected.size()); ++Row) {
+            for (int Col = 0; Col < 3; ++Col) {
                 QCOMPARE(Dlg->ListView1->topLevelItem(Row)->text(Col), Expected[Row][Col]);
+            }
+        }
         QCOMPARE(SelectedRow(*Dlg), -1);
         QVERIFY(!Dlg->Modified());
         QCOMPARE(Dlg->memoDesc->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -673,8 +678,9 @@ private slots:
         auto Dlg = OpenEditor(Box.Path());
         const QString Text = ShippedTopicText("SCRIVANE");
         QVERIFY(!Text.isEmpty());
-        for (const QString& Caption : ShownCaptions(Dlg.get()))
+        for (const QString& Caption : ShownCaptions(Dlg.get())) {
             QVERIFY2(Text.contains(Caption), qPrintable(Caption));
+        }
         Dlg->close();
     }
 
@@ -744,12 +750,15 @@ private slots:
         TRecordingDialogsInUse Dialogs;
         const QString Root = QString::fromStdString(SampleData());
         QStringList Folders{Root};
-        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             for (const QString& Inner :
-                 QDir(Root + "/" + Sub).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                 QDir(Root + "/" + Sub).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 Folders << Root + "/" + Sub + "/" + Inner;
-        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            }
+        }
+        for (const QString& Sub : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             Folders << Root + "/" + Sub;
+        }
         int Pictures = 0;
         int Shown = 0;
         for (const QString& Folder : Folders) {
@@ -892,10 +901,13 @@ private slots:
         const QImage Control = Dlg->imgPreview->grab().toImage();
         const QRgb Background = Control.pixel(0, 0);
         QRect Drawn;
-        for (int Y = 0; Y < Control.height(); ++Y)
-            for (int X = 0; X < Control.width(); ++X)
-                if (Control.pixel(X, Y) != Background)
+        for (int Y = 0; Y < Control.height(); ++Y) {
+            for (int X = 0; X < Control.width(); ++X) {
+                if (Control.pixel(X, Y) != Background) {
                     Drawn |= QRect(X, Y, 1, 1);
+                }
+            }
+        }
         QCOMPARE(Drawn.size(), Shown);
         QVERIFY(std::abs(Drawn.left() - (176 - Drawn.right() - 1)) <= 1);
         QVERIFY(std::abs(Drawn.top() - (131 - Drawn.bottom() - 1)) <= 1);

@@ -21,20 +21,20 @@ protected:
         WriteTestFile(dir / "b.png", "");
     }
     // The descriptions of a.jpg and b.png after listing with Desc as "imgdesc.dat".
-    std::pair<std::string, std::string> Read(const std::string& desc,
-                                             const std::string& masks = "*.jpg|*.png") {
-        WriteTestFile(dir / "imgdesc.dat", desc);
-        const CDir list(dir.Path(), masks, "imgdesc.dat");
-        return {list.Items(list.FindFile("a.jpg")).FDescription,
-                list.Items(list.FindFile("b.png")).FDescription};
+    std::pair<std::string, std::string> Read(const std::string& Desc,
+                                             const std::string& Masks = "*.jpg|*.png") {
+        WriteTestFile(dir / "imgdesc.dat", Desc);
+        const CDir List(dir.Path(), Masks, "imgdesc.dat");
+        return {List.Items(List.FindFile("a.jpg")).FDescription,
+                List.Items(List.FindFile("b.png")).FDescription};
     }
     std::vector<std::string> Leftovers() {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
-            names.push_back(e.path().filename().string());
+        std::vector<std::string> Names;
+        for (const auto& E : std::filesystem::directory_iterator(dir.Path())) {
+            Names.push_back(E.path().filename().string());
         }
-        std::sort(names.begin(), names.end());
-        return names;
+        std::sort(Names.begin(), Names.end());
+        return Names;
     }
     TempDir dir;
 };
@@ -59,10 +59,10 @@ TEST_F(Descriptions, OnlyTheFirstBarSeparatesAndNothingIsTrimmed) {
 
 TEST_F(Descriptions, EveryLineEndIsALineEnd) {
     struct Case {
-        std::string text;
-        Pair expected;
+        std::string Text;
+        Pair Expected;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"a.jpg|A\nb.png|B\n", {"A", "B"}},
         {"a.jpg|A\rb.png|B\r", {"A", "B"}},
         {"a.jpg|A\r\n\r\n\nb.png|B", {"A", "B"}},
@@ -71,23 +71,23 @@ TEST_F(Descriptions, EveryLineEndIsALineEnd) {
         {std::string("a.jpg|A\r\nb.png|B\0junk", 22), {"A", "B"}},
         {"", {"", ""}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Read(c.text), c.expected) << ::testing::PrintToString(c.text);
+    for (const Case& C : Cases) {
+        EXPECT_EQ(Read(C.Text), C.Expected) << ::testing::PrintToString(C.Text);
     }
 }
 
 TEST_F(Descriptions, AFileListedTwiceGetsItOnTheFirstEntry) {
     WriteTestFile(dir / "imgdesc.dat", "a.jpg|twice\r\n");
-    const CDir list(dir.Path(), "*.jpg|A.*", "imgdesc.dat");
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Items(0).FDescription, "twice");
-    EXPECT_EQ(list.Items(1).FDescription, "");
+    const CDir List(dir.Path(), "*.jpg|A.*", "imgdesc.dat");
+    ASSERT_EQ(List.Count(), 2);
+    EXPECT_EQ(List.Items(0).FDescription, "twice");
+    EXPECT_EQ(List.Items(1).FDescription, "");
 }
 
 TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
     ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
-    const CDir list(dir.Path(), "*.*", "imgdesc.dat");
-    EXPECT_EQ(list.Count(), 2);
+    const CDir List(dir.Path(), "*.*", "imgdesc.dat");
+    EXPECT_EQ(List.Count(), 2);
 }
 
 // Only a regular file is read: a named pipe would wait for a writer for ever and a link
@@ -95,48 +95,48 @@ TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
 // read, they end the listing with the open error. Each runs in a child with a time and
 // memory limit, so that a fault fails the test instead of stopping it.
 TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
-    const std::string desc = dir / "imgdesc.dat";
-    for (const bool pipe : {true, false}) {
-        std::filesystem::remove(desc);
-        ASSERT_EQ(pipe ? mkfifo(desc.c_str(), 0644) : symlink("/dev/zero", desc.c_str()), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+    const std::string Desc = dir / "imgdesc.dat";
+    for (const bool Pipe : {true, false}) {
+        std::filesystem::remove(Desc);
+        ASSERT_EQ(Pipe ? mkfifo(Desc.c_str(), 0644) : symlink("/dev/zero", Desc.c_str()), 0);
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
             alarm(10);
 #ifndef __SANITIZE_ADDRESS__
             // AddressSanitizer reserves far more address space; there its own allocator
             // limit stops a read without end.
-            const rlimit limit{1u << 30, 1u << 30};
-            setrlimit(RLIMIT_AS, &limit);
+            const rlimit Limit{1u << 30, 1u << 30};
+            setrlimit(RLIMIT_AS, &Limit);
 #endif
             try {
-                const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
-            } catch (const EFOpenError& e) {
-                _exit(e.Message() == "Cannot open file imgdesc.dat" ? 0 : 2);
+                const CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+            } catch (const EFOpenError& E) {
+                _exit(E.Message() == "Cannot open file imgdesc.dat" ? 0 : 2);
             } catch (...) {
                 _exit(3);
             }
             _exit(1);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << (pipe ? "named pipe" : "link to /dev/zero") << ", status " << status;
+        int Status = 0;
+        ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+            << (Pipe ? "named pipe" : "link to /dev/zero") << ", status " << Status;
     }
 }
 
 TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
     // The second time a folder holds the exact name: a folder is no description file.
-    for (const bool folderOfExactName : {false, true}) {
-        if (folderOfExactName) {
+    for (const bool FolderOfExactName : {false, true}) {
+        if (FolderOfExactName) {
             ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
         }
         WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
-        const CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
-        EXPECT_EQ(list.Items(0).FDescription, "upper") << folderOfExactName;
+        const CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+        EXPECT_EQ(List.Items(0).FDescription, "upper") << FolderOfExactName;
         // Saving writes the same file, so the next listing reads what was saved.
-        list.Items(0).FDescription = "saved";
-        ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat")) << folderOfExactName;
+        List.Items(0).FDescription = "saved";
+        ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat")) << FolderOfExactName;
         EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
     }
     EXPECT_EQ(Leftovers(),
@@ -147,35 +147,35 @@ TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
 TEST_F(Descriptions, SaveWritesDescribedEntriesInListOrder) {
     WriteTestFile(dir / "c.png", "");
     WriteTestFile(dir / "imgdesc.dat", "gone.jpg|old line\r\n");
-    CDir list(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
-    list.Sort(2);
-    list.Items(list.FindFile("a.jpg")).FDescription = "line 1<br>line|2<br>";
-    list.Items(list.FindFile("c.png")).FDescription = "c";
-    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    CDir List(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    List.Sort(2);
+    List.Items(List.FindFile("a.jpg")).FDescription = "line 1<br>line|2<br>";
+    List.Items(List.FindFile("c.png")).FDescription = "c";
+    ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
     EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "c.png|c\r\na.jpg|line 1<br>line|2<br>\r\n");
     // Read back, the descriptions are the same.
-    const CDir again(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
-    EXPECT_EQ(again.Items(again.FindFile("a.jpg")).FDescription, "line 1<br>line|2<br>");
-    EXPECT_EQ(again.Items(again.FindFile("b.png")).FDescription, "");
+    const CDir Again(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    EXPECT_EQ(Again.Items(Again.FindFile("a.jpg")).FDescription, "line 1<br>line|2<br>");
+    EXPECT_EQ(Again.Items(Again.FindFile("b.png")).FDescription, "");
 }
 
 TEST_F(Descriptions, SavingNothingWritesAnEmptyFile) {
     WriteTestFile(dir / "imgdesc.dat", "a.jpg|old\r\n");
-    CDir list(dir.Path(), "*.*", "imgdesc.dat");
-    list.Items(list.FindFile("a.jpg")).FDescription.clear();
-    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
+    CDir List(dir.Path(), "*.*", "imgdesc.dat");
+    List.Items(List.FindFile("a.jpg")).FDescription.clear();
+    ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
     EXPECT_EQ(FileGetAttr(dir / "imgdesc.dat"), faArchive);
     EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "");
 }
 
 TEST_F(Descriptions, AFinalSlashOrARelativeFolderNamesTheSameFile) {
     ASSERT_TRUE(SetCurrentDir(ExtractFilePath(dir.Path())));
-    for (const std::string& folder :
+    for (const std::string& Folder :
          {dir.Path(), dir.Path() + "/", ExtractFileName(dir.Path()) + "/"}) {
-        CDir list(folder, "*.jpg", "imgdesc.dat");
-        list.Items(0).FDescription = folder;
-        ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat")) << folder;
-        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|" + folder + "\r\n");
+        CDir List(Folder, "*.jpg", "imgdesc.dat");
+        List.Items(0).FDescription = Folder;
+        ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat")) << Folder;
+        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|" + Folder + "\r\n");
     }
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
 }
@@ -183,12 +183,12 @@ TEST_F(Descriptions, AFinalSlashOrARelativeFolderNamesTheSameFile) {
 TEST_F(Descriptions, SaveKeepsThePermissionsOfTheFileItReplaces) {
     WriteTestFile(dir / "imgdesc.dat", "");
     ASSERT_EQ(chmod((dir / "imgdesc.dat").c_str(), 0640), 0);
-    CDir list(dir.Path(), "*.jpg", "imgdesc.dat");
-    list.Items(0).FDescription = "x";
-    ASSERT_TRUE(list.SaveDescriptions("imgdesc.dat"));
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "imgdesc.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+    List.Items(0).FDescription = "x";
+    ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
+    struct stat St{};
+    ASSERT_EQ(stat((dir / "imgdesc.dat").c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0640u);
 }
 
 // A save that cannot be done returns False, keeps the old file whole, leaves no
@@ -228,30 +228,30 @@ TEST_F(FailedSave, AFolderThatRefusesNewFiles) {
 
 TEST_F(FailedSave, AWriteThatFailsHalfWayKeepsTheOldFile) {
     // The child may write no more than 100 bytes to any file: like a disk that fills up.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
         signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit Limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &Limit);
         _exit(list->SaveDescriptions("imgdesc.dat") ? 1 : 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report False";
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0) << "the save must report False";
     ExpectUnchanged();
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
 }
 
 TEST_F(FailedSave, TheFolderGoneAfterListing) {
-    TempDir other;
-    WriteTestFile(other / "a.jpg", "");
-    CDir gone(other.Path(), "*.jpg", "imgdesc.dat");
-    gone.Items(0).FDescription = "x";
-    std::filesystem::remove_all(other.Path());
-    EXPECT_FALSE(gone.SaveDescriptions("imgdesc.dat"));
-    EXPECT_EQ(gone.Items(0).FDescription, "x");
+    TempDir Other;
+    WriteTestFile(Other / "a.jpg", "");
+    CDir Gone(Other.Path(), "*.jpg", "imgdesc.dat");
+    Gone.Items(0).FDescription = "x";
+    std::filesystem::remove_all(Other.Path());
+    EXPECT_FALSE(Gone.SaveDescriptions("imgdesc.dat"));
+    EXPECT_EQ(Gone.Items(0).FDescription, "x");
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 namespace {
 
 TEST(FuzzReplay, DescriptionFileInputs) {
-    TempDir dir;
-    fuzz::PrepareDescriptionFolder(dir.Path());
-    fuzz::Replay("descfile", [&](const std::uint8_t* d, std::size_t n) {
-        fuzz::DescriptionFile(dir.Path(), d, n);
+    TempDir Dir;
+    fuzz::PrepareDescriptionFolder(Dir.Path());
+    fuzz::Replay("descfile", [&](const std::uint8_t* D, std::size_t N) {
+        fuzz::DescriptionFile(Dir.Path(), D, N);
     });
 }
 

@@ -12,8 +12,9 @@ class AboutBoxFrmTest : public QObject {
 
 private slots:
     void cleanup() {
-        for (QWidget* W : QApplication::topLevelWidgets())
+        for (QWidget* W : QApplication::topLevelWidgets()) {
             QVERIFY2(!W->isVisible(), W->metaObject()->className());
+        }
     }
 
     void showingSetsTheVersionAndOkCloses() {

@@ -26,71 +26,72 @@ std::string S(const QString& Text) {
 class AdvsetFrmTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> Sandbox;
-    std::unique_ptr<TRecordingDialogsInUse> Dialogs;
-    std::unique_ptr<TAdvSetDlg> Dlg;
-    std::string Picture; // an existing substitute picture in the sandbox
+    std::unique_ptr<QTemporaryDir> FSandbox;
+    std::unique_ptr<TRecordingDialogsInUse> FDialogs;
+    std::unique_ptr<TAdvSetDlg> FDlg;
+    std::string FPicture; // an existing substitute picture in the sandbox
 
-    std::string InSandbox(const char* Name) const { return S(Sandbox->filePath(Name)); }
+    std::string InSandbox(const char* Name) const { return S(FSandbox->filePath(Name)); }
 
     // Controls and stored fields both hold the values a page-6 load gives by default.
     void LoadDefaults() {
-        Dlg->SetThumbDirectory("lvdata");
-        Dlg->SetEraseExistingFiles(cbChecked);
-        Dlg->SetEmptyThumbnail(Picture);
-        Dlg->SetSlideShow(cbUnchecked);
-        Dlg->SetSlideShowDelay(15);
-        Dlg->SetPreviousText("&lt- Back");
-        Dlg->SetNextText("Next -&gt");
-        Dlg->SetIndexText("Index");
+        FDlg->SetThumbDirectory("lvdata");
+        FDlg->SetEraseExistingFiles(cbChecked);
+        FDlg->SetEmptyThumbnail(FPicture);
+        FDlg->SetSlideShow(cbUnchecked);
+        FDlg->SetSlideShowDelay(15);
+        FDlg->SetPreviousText("&lt- Back");
+        FDlg->SetNextText("Next -&gt");
+        FDlg->SetIndexText("Index");
     }
 
     std::vector<std::string> StoredFields() const {
-        return {Dlg->FThumbDirectory,
-                std::to_string(Dlg->FEraseExistingFiles),
-                Dlg->FEmptyThumbnail,
-                std::to_string(Dlg->FSlideShow),
-                std::to_string(Dlg->FSlideShowDelay),
-                Dlg->FPreviousText,
-                Dlg->FNextText,
-                Dlg->FIndexText};
+        return {FDlg->FThumbDirectory,
+                std::to_string(FDlg->FEraseExistingFiles),
+                FDlg->FEmptyThumbnail,
+                std::to_string(FDlg->FSlideShow),
+                std::to_string(FDlg->FSlideShowDelay),
+                FDlg->FPreviousText,
+                FDlg->FNextText,
+                FDlg->FIndexText};
     }
 
     // Opens the dialog without blocking, as the modal showing would, and makes it active.
     void Open() {
-        Dlg->open();
-        QApplication::setActiveWindow(Dlg.get());
-        QVERIFY(QTest::qWaitForWindowActive(Dlg.get()));
+        FDlg->open();
+        QApplication::setActiveWindow(FDlg.get());
+        QVERIFY(QTest::qWaitForWindowActive(FDlg.get()));
     }
 
 private slots:
     void init() {
-        Sandbox = std::make_unique<QTemporaryDir>();
-        QVERIFY(Sandbox->isValid());
-        Picture = InSandbox("default.jpg");
-        QFile F(QString::fromStdString(Picture));
+        FSandbox = std::make_unique<QTemporaryDir>();
+        QVERIFY(FSandbox->isValid());
+        FPicture = InSandbox("default.jpg");
+        QFile F(QString::fromStdString(FPicture));
         QVERIFY(F.open(QIODevice::WriteOnly));
         F.write("not really a picture; only its existence counts here");
         F.close();
-        QVERIFY(QDir(Sandbox->path()).mkdir(QStringLiteral("afolder")));
-        Dialogs = std::make_unique<TRecordingDialogsInUse>();
-        Dlg = std::make_unique<TAdvSetDlg>(nullptr);
+        QVERIFY(QDir(FSandbox->path()).mkdir(QStringLiteral("afolder")));
+        FDialogs = std::make_unique<TRecordingDialogsInUse>();
+        FDlg = std::make_unique<TAdvSetDlg>(nullptr);
         LoadDefaults();
     }
 
     void cleanup() {
-        Dlg.reset();
-        Dialogs.reset();
-        Sandbox.reset();
+        FDlg.reset();
+        FDialogs.reset();
+        FSandbox.reset();
         QVERIFY(AdvSetDlg == nullptr);
-        for (QWidget* W : QApplication::topLevelWidgets())
+        for (QWidget* W : QApplication::topLevelWidgets()) {
             QVERIFY2(!W->isVisible(), W->metaObject()->className());
+        }
     }
 
     void formVariableNamesTheFirstInstance() {
-        QCOMPARE(AdvSetDlg, Dlg.get());
+        QCOMPARE(AdvSetDlg, FDlg.get());
         TAdvSetDlg Second(nullptr);
-        QCOMPARE(AdvSetDlg, Dlg.get());
+        QCOMPARE(AdvSetDlg, FDlg.get());
     }
 
     void validateSettings_data() {
@@ -139,45 +140,46 @@ private slots:
         QFETCH(QString, thumbDirectory);
         QFETCH(QString, emptyThumbnail);
         QFETCH(QStringList, warnings);
-        emptyThumbnail.replace(QLatin1Char('@'), Sandbox->path());
+        emptyThumbnail.replace(QLatin1Char('@'), FSandbox->path());
         const auto Stored = StoredFields();
-        Dlg->editThumbDirectory->setText(thumbDirectory);
-        Dlg->editEmptyThumbnail->setText(emptyThumbnail);
+        FDlg->editThumbDirectory->setText(thumbDirectory);
+        FDlg->editEmptyThumbnail->setText(emptyThumbnail);
 
-        QCOMPARE(Dlg->ValidateSettings(), warnings.isEmpty());
+        QCOMPARE(FDlg->ValidateSettings(), warnings.isEmpty());
 
         QStringList Shown;
-        for (const auto& T : Dialogs->Texts(TDialogCall::Warning))
+        for (const auto& T : FDialogs->Texts(TDialogCall::Warning)) {
             Shown << QString::fromStdString(T);
+        }
         QCOMPARE(Shown, warnings);
-        QCOMPARE(Dialogs->Calls.size(), size_t(warnings.size()));
+        QCOMPARE(FDialogs->Calls.size(), size_t(warnings.size()));
         QVERIFY(StoredFields() == Stored);
     }
 
     void relativePictureResolvesAgainstTheCurrentDirectory() {
         const std::string Previous = GetCurrentDir();
-        Dlg->editEmptyThumbnail->setText(QStringLiteral("default.jpg"));
+        FDlg->editEmptyThumbnail->setText(QStringLiteral("default.jpg"));
         // From a folder without that file (not the one the test was started in, which
         // may hold one) the check fails.
         QVERIFY(SetCurrentDir(InSandbox("afolder")));
-        const bool PassedElsewhere = Dlg->ValidateSettings();
-        QVERIFY(SetCurrentDir(S(Sandbox->path())));
-        Dialogs->Calls.clear();
-        const bool Passed = Dlg->ValidateSettings();
+        const bool PassedElsewhere = FDlg->ValidateSettings();
+        QVERIFY(SetCurrentDir(S(FSandbox->path())));
+        FDialogs->Calls.clear();
+        const bool Passed = FDlg->ValidateSettings();
         SetCurrentDir(Previous);
         QVERIFY(!PassedElsewhere);
         QVERIFY(Passed);
-        QVERIFY(Dialogs->Calls.empty());
+        QVERIFY(FDialogs->Calls.empty());
     }
 
     void warningTextsAsShown() {
         // The texts of the boxes themselves, CR included, not the program's constants.
-        Dlg->editThumbDirectory->setText(QStringLiteral("a/b"));
-        Dlg->editEmptyThumbnail->clear();
-        QVERIFY(!Dlg->ValidateSettings());
-        Dlg->editThumbDirectory->clear();
-        QVERIFY(!Dlg->ValidateSettings());
-        QCOMPARE(Dialogs->Texts(TDialogCall::Warning),
+        FDlg->editThumbDirectory->setText(QStringLiteral("a/b"));
+        FDlg->editEmptyThumbnail->clear();
+        QVERIFY(!FDlg->ValidateSettings());
+        FDlg->editThumbDirectory->clear();
+        QVERIFY(!FDlg->ValidateSettings());
+        QCOMPARE(FDialogs->Texts(TDialogCall::Warning),
                  (std::vector<std::string>{
                      "Thumbnail directory name contains characters which are not suggested !\r"
                      "Please enter correct name without special characters before continue.",
@@ -192,132 +194,133 @@ private slots:
     void okWithBadInputStaysOpenAndStoresNothing() {
         Open();
         const auto Stored = StoredFields();
-        Dlg->editThumbDirectory->setText(QStringLiteral("a/b"));
-        Dlg->editEmptyThumbnail->clear();
-        Dlg->editNext->setText(QStringLiteral("onward"));
-        QTest::mouseClick(Dlg->btnOK, Qt::LeftButton);
-        QVERIFY(Dlg->isVisible());
-        QCOMPARE(Dialogs->Texts(TDialogCall::Warning),
+        FDlg->editThumbDirectory->setText(QStringLiteral("a/b"));
+        FDlg->editEmptyThumbnail->clear();
+        FDlg->editNext->setText(QStringLiteral("onward"));
+        QTest::mouseClick(FDlg->btnOK, Qt::LeftButton);
+        QVERIFY(FDlg->isVisible());
+        QCOMPARE(FDialogs->Texts(TDialogCall::Warning),
                  (std::vector<std::string>{kBadThumbDirectoryText, kMissingEmptyThumbnailText}));
         QVERIFY(StoredFields() == Stored);
-        Dlg->reject();
+        FDlg->reject();
     }
 
     void okWithGoodInputStoresAllEightAndCloses() {
         Open();
-        Dlg->editThumbDirectory->setText(QStringLiteral("thumbs"));
-        Dlg->chkboxEraseExistingFiles->SetState(cbGrayed);
-        Dlg->editEmptyThumbnail->setText(QString::fromStdString(Picture));
-        Dlg->chkboxSlideShow->SetState(cbChecked);
-        Dlg->seditSlideDelay->SetText("42");
-        Dlg->editPrevious->setText(QStringLiteral("  prev "));
-        Dlg->editNext->setText(QStringLiteral("next"));
-        Dlg->editIndex->setText(QStringLiteral("up"));
-        QTest::mouseClick(Dlg->btnOK, Qt::LeftButton);
-        QVERIFY(!Dlg->isVisible());
-        QCOMPARE(Dlg->result(), int(QDialog::Accepted));
-        QVERIFY(Dialogs->Calls.empty());
-        QVERIFY(StoredFields() == (std::vector<std::string>{"thumbs", "2", Picture, "1", "42",
+        FDlg->editThumbDirectory->setText(QStringLiteral("thumbs"));
+        FDlg->chkboxEraseExistingFiles->SetState(cbGrayed);
+        FDlg->editEmptyThumbnail->setText(QString::fromStdString(FPicture));
+        FDlg->chkboxSlideShow->SetState(cbChecked);
+        FDlg->seditSlideDelay->SetText("42");
+        FDlg->editPrevious->setText(QStringLiteral("  prev "));
+        FDlg->editNext->setText(QStringLiteral("next"));
+        FDlg->editIndex->setText(QStringLiteral("up"));
+        QTest::mouseClick(FDlg->btnOK, Qt::LeftButton);
+        QVERIFY(!FDlg->isVisible());
+        QCOMPARE(FDlg->result(), int(QDialog::Accepted));
+        QVERIFY(FDialogs->Calls.empty());
+        QVERIFY(StoredFields() == (std::vector<std::string>{"thumbs", "2", FPicture, "1", "42",
                                                             "  prev ", "next", "up"}));
     }
 
     void delayThatIsNoNumberStoresTheMinimum() {
-        Dlg->seditSlideDelay->SetText("12a");
-        Dlg->StoreSettings();
-        QCOMPARE(Dlg->FSlideShowDelay, 1);
+        FDlg->seditSlideDelay->SetText("12a");
+        FDlg->StoreSettings();
+        QCOMPARE(FDlg->FSlideShowDelay, 1);
     }
 
     void cancelKeepsStoredFieldsAndTheTypedText() {
         Open();
         const auto Stored = StoredFields();
-        Dlg->editThumbDirectory->setText(QStringLiteral("bad|name"));
-        Dlg->chkboxSlideShow->SetState(cbChecked);
-        QTest::mouseClick(Dlg->btnCancel, Qt::LeftButton);
-        QVERIFY(!Dlg->isVisible());
+        FDlg->editThumbDirectory->setText(QStringLiteral("bad|name"));
+        FDlg->chkboxSlideShow->SetState(cbChecked);
+        QTest::mouseClick(FDlg->btnCancel, Qt::LeftButton);
+        QVERIFY(!FDlg->isVisible());
         QVERIFY(StoredFields() == Stored);
-        QVERIFY(Dialogs->Calls.empty());
+        QVERIFY(FDialogs->Calls.empty());
 
         // The next opening shows what was typed, and the check (also page 6's) keeps failing.
         Open();
-        QCOMPARE(Dlg->editThumbDirectory->text(), QStringLiteral("bad|name"));
-        QVERIFY(Dlg->chkboxSlideShow->Checked());
-        QVERIFY(!Dlg->ValidateSettings());
-        QCOMPARE(Dialogs->Texts(TDialogCall::Warning),
+        QCOMPARE(FDlg->editThumbDirectory->text(), QStringLiteral("bad|name"));
+        QVERIFY(FDlg->chkboxSlideShow->Checked());
+        QVERIFY(!FDlg->ValidateSettings());
+        QCOMPARE(FDialogs->Texts(TDialogCall::Warning),
                  std::vector<std::string>{kBadThumbDirectoryText});
-        Dlg->reject();
+        FDlg->reject();
 
         // A page-6 load puts controls and fields back in step.
         LoadDefaults();
-        QCOMPARE(Dlg->editThumbDirectory->text(), QStringLiteral("lvdata"));
-        QVERIFY(!Dlg->chkboxSlideShow->Checked());
+        QCOMPARE(FDlg->editThumbDirectory->text(), QStringLiteral("lvdata"));
+        QVERIFY(!FDlg->chkboxSlideShow->Checked());
     }
 
     void escapeAndCloseBoxActLikeCancel() {
         Open();
         const auto Stored = StoredFields();
-        Dlg->editIndex->setText(QStringLiteral("changed"));
-        QTest::keyClick(Dlg.get(), Qt::Key_Escape);
-        QVERIFY(!Dlg->isVisible());
+        FDlg->editIndex->setText(QStringLiteral("changed"));
+        QTest::keyClick(FDlg.get(), Qt::Key_Escape);
+        QVERIFY(!FDlg->isVisible());
         Open();
-        Dlg->close();
-        QVERIFY(!Dlg->isVisible());
+        FDlg->close();
+        QVERIFY(!FDlg->isVisible());
         QVERIFY(StoredFields() == Stored);
-        QCOMPARE(Dlg->editIndex->text(), QStringLiteral("changed"));
+        QCOMPARE(FDlg->editIndex->text(), QStringLiteral("changed"));
     }
 
     void delayOutsideTheRangeStaysInTheFieldUntilOk() {
-        Dlg->SetSlideShowDelay(0);
-        QCOMPARE(Dlg->FSlideShowDelay, 0);
-        QCOMPARE(Dlg->seditSlideDelay->Text(), std::string("1"));
-        Dlg->SetSlideShowDelay(123456);
-        QCOMPARE(Dlg->FSlideShowDelay, 123456);
-        QCOMPARE(Dlg->seditSlideDelay->Value(), 10000);
-        Dlg->SetSlideShowDelay(0);
+        FDlg->SetSlideShowDelay(0);
+        QCOMPARE(FDlg->FSlideShowDelay, 0);
+        QCOMPARE(FDlg->seditSlideDelay->Text(), std::string("1"));
+        FDlg->SetSlideShowDelay(123456);
+        QCOMPARE(FDlg->FSlideShowDelay, 123456);
+        QCOMPARE(FDlg->seditSlideDelay->Value(), 10000);
+        FDlg->SetSlideShowDelay(0);
         Open();
-        QTest::mouseClick(Dlg->btnOK, Qt::LeftButton);
-        QCOMPARE(Dlg->FSlideShowDelay, 1);
+        QTest::mouseClick(FDlg->btnOK, Qt::LeftButton);
+        QCOMPARE(FDlg->FSlideShowDelay, 1);
     }
 
     void setterStatesIncludingGrayed() {
-        Dlg->SetEraseExistingFiles(cbGrayed);
-        QCOMPARE(Dlg->FEraseExistingFiles, cbGrayed);
-        QCOMPARE(Dlg->chkboxEraseExistingFiles->checkState(), Qt::PartiallyChecked);
+        FDlg->SetEraseExistingFiles(cbGrayed);
+        QCOMPARE(FDlg->FEraseExistingFiles, cbGrayed);
+        QCOMPARE(FDlg->chkboxEraseExistingFiles->checkState(), Qt::PartiallyChecked);
 
-        Dlg->SetSlideShow(cbChecked);
-        QVERIFY(Dlg->seditSlideDelay->isEnabled());
-        Dlg->SetSlideShow(cbGrayed);
-        QCOMPARE(Dlg->FSlideShow, cbGrayed);
-        QVERIFY(!Dlg->seditSlideDelay->isEnabled());
+        FDlg->SetSlideShow(cbChecked);
+        QVERIFY(FDlg->seditSlideDelay->isEnabled());
+        FDlg->SetSlideShow(cbGrayed);
+        QCOMPARE(FDlg->FSlideShow, cbGrayed);
+        QVERIFY(!FDlg->seditSlideDelay->isEnabled());
         // Setting the state the box already has changes nothing, but the setter still
         // applies the enabling rule.
-        Dlg->seditSlideDelay->setEnabled(true);
-        Dlg->SetSlideShow(cbGrayed);
-        QVERIFY(!Dlg->seditSlideDelay->isEnabled());
+        FDlg->seditSlideDelay->setEnabled(true);
+        FDlg->SetSlideShow(cbGrayed);
+        QVERIFY(!FDlg->seditSlideDelay->isEnabled());
     }
 
     void slideShowClickEnablesTheDelayOnlyAndKeepsItsValue() {
         Open();
-        Dlg->SetSlideShow(cbChecked);
-        Dlg->SetSlideShowDelay(30);
-        QTest::mouseClick(Dlg->chkboxSlideShow, Qt::LeftButton);
-        QVERIFY(!Dlg->chkboxSlideShow->Checked());
-        QVERIFY(!Dlg->seditSlideDelay->isEnabled());
-        QCOMPARE(Dlg->seditSlideDelay->Value(), 30);
-        QCOMPARE(Dlg->FSlideShow, cbChecked); // the stored field waits for OK
-        QTest::mouseClick(Dlg->btnOK, Qt::LeftButton);
-        QCOMPARE(Dlg->FSlideShow, cbUnchecked);
-        QCOMPARE(Dlg->FSlideShowDelay, 30);
+        FDlg->SetSlideShow(cbChecked);
+        FDlg->SetSlideShowDelay(30);
+        QTest::mouseClick(FDlg->chkboxSlideShow, Qt::LeftButton);
+        QVERIFY(!FDlg->chkboxSlideShow->Checked());
+        QVERIFY(!FDlg->seditSlideDelay->isEnabled());
+        QCOMPARE(FDlg->seditSlideDelay->Value(), 30);
+        QCOMPARE(FDlg->FSlideShow, cbChecked); // the stored field waits for OK
+        QTest::mouseClick(FDlg->btnOK, Qt::LeftButton);
+        QCOMPARE(FDlg->FSlideShow, cbUnchecked);
+        QCOMPARE(FDlg->FSlideShowDelay, 30);
     }
 
     void browseOffersPicturesFromTheProgramFolder() {
-        Dialogs->FileAnswers = {InSandbox("chosen.bmp"), std::nullopt};
-        const std::string Stored = Dlg->FEmptyThumbnail;
-        QTest::mouseClick(Dlg->btnBrowseEmptyThumbnail, Qt::LeftButton);
-        QCOMPARE(Dlg->editEmptyThumbnail->text(), Sandbox->filePath(QStringLiteral("chosen.bmp")));
-        QCOMPARE(Dlg->FEmptyThumbnail, Stored);
+        FDialogs->FileAnswers = {InSandbox("chosen.bmp"), std::nullopt};
+        const std::string Stored = FDlg->FEmptyThumbnail;
+        QTest::mouseClick(FDlg->btnBrowseEmptyThumbnail, Qt::LeftButton);
+        QCOMPARE(FDlg->editEmptyThumbnail->text(),
+                 FSandbox->filePath(QStringLiteral("chosen.bmp")));
+        QCOMPARE(FDlg->FEmptyThumbnail, Stored);
 
-        QCOMPARE(Dialogs->Calls.size(), size_t(1));
-        const TOpenDialog& Asked = Dialogs->Calls[0].Open;
+        QCOMPARE(FDialogs->Calls.size(), size_t(1));
+        const TOpenDialog& Asked = FDialogs->Calls[0].Open;
         QCOMPARE(Asked.InitialDir, Application().ProgramFolder());
         QCOMPARE(Asked.Filter,
                  std::string("All supported files |*.jpg; *.jpeg; *.bmp; *.gif; *.jpe|"
@@ -333,96 +336,97 @@ private slots:
                      "Bitmap images (*.bmp) (*.bmp)", "GIF images (*.gif) (*.gif)"}));
 
         // The choice of filter made last is kept; a cancelled dialog changes nothing.
-        Dlg->OpenPictureDialog1.FilterIndex = 3;
-        QTest::mouseClick(Dlg->btnBrowseEmptyThumbnail, Qt::LeftButton);
-        QCOMPARE(Dialogs->Calls.back().Open.FilterIndex, 3);
-        QCOMPARE(Dlg->editEmptyThumbnail->text(), Sandbox->filePath(QStringLiteral("chosen.bmp")));
+        FDlg->OpenPictureDialog1.FilterIndex = 3;
+        QTest::mouseClick(FDlg->btnBrowseEmptyThumbnail, Qt::LeftButton);
+        QCOMPARE(FDialogs->Calls.back().Open.FilterIndex, 3);
+        QCOMPARE(FDlg->editEmptyThumbnail->text(),
+                 FSandbox->filePath(QStringLiteral("chosen.bmp")));
     }
 
     void helpByTopicAndF1ByContext() {
         Application().SetHelpFile("/opt/lv/lumivar.hlp");
         Open();
-        QTest::mouseClick(Dlg->btnHelp, Qt::LeftButton);
-        Dlg->btnOK->setFocus();
-        QTest::keyClick(Dlg->btnOK, Qt::Key_F1);
-        Dlg->btnHelp->setFocus();
-        QTest::keyClick(Dlg->btnHelp, Qt::Key_F1);
-        Dlg->reject();
+        QTest::mouseClick(FDlg->btnHelp, Qt::LeftButton);
+        FDlg->btnOK->setFocus();
+        QTest::keyClick(FDlg->btnOK, Qt::Key_F1);
+        FDlg->btnHelp->setFocus();
+        QTest::keyClick(FDlg->btnHelp, Qt::Key_F1);
+        FDlg->reject();
 
-        QCOMPARE(Dialogs->Calls.size(), size_t(3));
-        for (const TDialogCall& Call : Dialogs->Calls) {
+        QCOMPARE(FDialogs->Calls.size(), size_t(3));
+        for (const TDialogCall& Call : FDialogs->Calls) {
             QCOMPARE(Call.Kind, TDialogCall::Help);
             QCOMPARE(Call.HelpRequest.HelpFile, std::string("/opt/lv/lumivar.hlp"));
         }
-        QCOMPARE(Dialogs->Calls[0].HelpRequest.Topic, std::string("ADVANCED_SETTINGS"));
-        QCOMPARE(Dialogs->Calls[1].HelpRequest.Topic, std::string());
-        QCOMPARE(Dialogs->Calls[1].HelpRequest.Context, 180);
-        QCOMPARE(Dialogs->Calls[2].HelpRequest.Context, 97);
+        QCOMPARE(FDialogs->Calls[0].HelpRequest.Topic, std::string("ADVANCED_SETTINGS"));
+        QCOMPARE(FDialogs->Calls[1].HelpRequest.Topic, std::string());
+        QCOMPARE(FDialogs->Calls[1].HelpRequest.Context, 180);
+        QCOMPARE(FDialogs->Calls[2].HelpRequest.Context, 97);
     }
 
     void opensWithOkFocusedAndEnterPressesIt() {
         Open();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->btnOK));
-        Dlg->editThumbDirectory->setFocus();
-        QTest::keyClick(Dlg->editThumbDirectory, Qt::Key_Return);
-        QVERIFY(!Dlg->isVisible());
-        QCOMPARE(Dlg->result(), int(QDialog::Accepted));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FDlg->btnOK));
+        FDlg->editThumbDirectory->setFocus();
+        QTest::keyClick(FDlg->editThumbDirectory, Qt::Key_Return);
+        QVERIFY(!FDlg->isVisible());
+        QCOMPARE(FDlg->result(), int(QDialog::Accepted));
     }
 
     void tabOrderRunsThroughTheGroupsThenTheButtons() {
-        Dlg->SetSlideShow(cbChecked);
+        FDlg->SetSlideShow(cbChecked);
         Open();
-        const std::vector<QWidget*> Expected = {Dlg->editThumbDirectory,
-                                                Dlg->chkboxEraseExistingFiles,
-                                                Dlg->editEmptyThumbnail,
-                                                Dlg->btnBrowseEmptyThumbnail,
-                                                Dlg->editPrevious,
-                                                Dlg->editNext,
-                                                Dlg->editIndex,
-                                                Dlg->chkboxSlideShow,
-                                                Dlg->seditSlideDelay,
-                                                Dlg->btnOK,
-                                                Dlg->btnCancel,
-                                                Dlg->btnAbout,
-                                                Dlg->btnHelp};
-        Dlg->editThumbDirectory->setFocus();
+        const std::vector<QWidget*> Expected = {FDlg->editThumbDirectory,
+                                                FDlg->chkboxEraseExistingFiles,
+                                                FDlg->editEmptyThumbnail,
+                                                FDlg->btnBrowseEmptyThumbnail,
+                                                FDlg->editPrevious,
+                                                FDlg->editNext,
+                                                FDlg->editIndex,
+                                                FDlg->chkboxSlideShow,
+                                                FDlg->seditSlideDelay,
+                                                FDlg->btnOK,
+                                                FDlg->btnCancel,
+                                                FDlg->btnAbout,
+                                                FDlg->btnHelp};
+        FDlg->editThumbDirectory->setFocus();
         std::vector<QWidget*> Seen = {QApplication::focusWidget()};
         for (size_t I = 1; I < Expected.size(); ++I) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             Seen.push_back(QApplication::focusWidget());
         }
-        Dlg->reject();
+        FDlg->reject();
         QVERIFY(Seen == Expected);
     }
 
     void formAndControlsAsLaidOut() {
-        QCOMPARE(Dlg->Caption(), std::string("Advanced Settings"));
-        QCOMPARE(Dlg->size(), QSize(438, 389));
-        QCOMPARE(Dlg->HelpContext(), 180);
-        QCOMPARE(Dlg->seditSlideDelay->MinValue(), 1);
-        QCOMPARE(Dlg->seditSlideDelay->MaxValue(), 10000);
-        QVERIFY(Dlg->btnOK->isDefault());
+        QCOMPARE(FDlg->Caption(), std::string("Advanced Settings"));
+        QCOMPARE(FDlg->size(), QSize(438, 389));
+        QCOMPARE(FDlg->HelpContext(), 180);
+        QCOMPARE(FDlg->seditSlideDelay->MinValue(), 1);
+        QCOMPARE(FDlg->seditSlideDelay->MaxValue(), 10000);
+        QVERIFY(FDlg->btnOK->isDefault());
         // The button column stands right of the groups, in the order OK, Cancel, About, Help.
-        const int GroupsRight = Dlg->grpBoxThumbnailDirectory->geometry().right();
+        const int GroupsRight = FDlg->grpBoxThumbnailDirectory->geometry().right();
         int Top = -1;
-        for (QPushButton* B : {Dlg->btnOK, Dlg->btnCancel, Dlg->btnAbout, Dlg->btnHelp}) {
+        for (QPushButton* B : {FDlg->btnOK, FDlg->btnCancel, FDlg->btnAbout, FDlg->btnHelp}) {
             QVERIFY(B->x() > GroupsRight);
             QVERIFY(B->y() > Top);
             Top = B->y();
         }
-        QVERIFY(Dlg->grpBoxThumbnailDirectory->y() < Dlg->grpboxNavText->y());
-        QVERIFY(Dlg->grpboxNavText->y() < Dlg->grpSlideShow->y());
-        QVERIFY(Dlg->grpSlideShow->geometry().bottom() < 389);
+        QVERIFY(FDlg->grpBoxThumbnailDirectory->y() < FDlg->grpboxNavText->y());
+        QVERIFY(FDlg->grpboxNavText->y() < FDlg->grpSlideShow->y());
+        QVERIFY(FDlg->grpSlideShow->geometry().bottom() < 389);
     }
 
     void screenshotShowsEveryTextWhole() {
-        Dlg->SetEmptyThumbnail("/usr/local/lib/lumivar/default.jpg");
-        Dlg->SetSlideShow(cbChecked);
+        FDlg->SetEmptyThumbnail("/usr/local/lib/lumivar/default.jpg");
+        FDlg->SetSlideShow(cbChecked);
         Open();
-        QVERIFY(SaveScreenshot(*Dlg, QStringLiteral("advanced_settings")));
-        const QStringList Clipped = textfit::ClippedTexts(Dlg.get());
+        QVERIFY(SaveScreenshot(*FDlg, QStringLiteral("advanced_settings")));
+        const QStringList Clipped = textfit::ClippedTexts(FDlg.get());
         QVERIFY2(Clipped.isEmpty(), qPrintable(Clipped.join(QStringLiteral("; "))));
-        Dlg->reject();
+        FDlg->reject();
     }
 
     void aboutMakesAFreshBoxEachTime() {
@@ -433,17 +437,18 @@ private slots:
                 auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                 auto* About = dynamic_cast<TAboutBox*>(Box);
                 if (!About) {
-                    if (Box)
+                    if (Box) {
                         Box->reject();
+                    }
                     return;
                 }
                 Versions << About->Version->text();
                 About->OKButton->click();
             });
-            QTest::mouseClick(Dlg->btnAbout, Qt::LeftButton);
-            QVERIFY(Dlg->findChildren<TAboutBox*>().isEmpty());
+            QTest::mouseClick(FDlg->btnAbout, Qt::LeftButton);
+            QVERIFY(FDlg->findChildren<TAboutBox*>().isEmpty());
         }
-        Dlg->reject();
+        FDlg->reject();
         QCOMPARE(Versions, (QStringList{QStringLiteral("Version 2.0  build 130301"),
                                         QStringLiteral("Version 2.0  build 130301")}));
     }

@@ -29,8 +29,9 @@ struct TPictureFolder {
     TPictureFolder(TMainDlgFixture& Fixture, const QStringList& Files)
         : F(Fixture), Dir(Fixture.Sandbox.Path("pics")) {
         QDir().mkpath(QString::fromStdString(Dir));
-        for (const QString& Name : Files)
+        for (const QString& Name : Files) {
             F.Sandbox.WriteFile("pics/" + Name.toStdString(), "x");
+        }
     }
     bool Has(const char* Name) const { return F.Sandbox.Exists(std::string("pics/") + Name); }
 };
@@ -112,18 +113,21 @@ void ChecksTest::pageOne() {
     TPictureFolder Pics(F, files);
     D.editAlbumFileName->SetText(name.toStdString());
     D.editAlbumDirectory->SetText(Pics.Dir + folderSuffix.toStdString());
-    for (bool A : answers)
+    for (bool A : answers) {
         F.Dialogs.ConfirmAnswers.push_back(A);
+    }
     QCOMPARE(D.ValidatePage(1), result);
 
     const std::map<std::string, QString> Ids{
         {kWarning1, "W1"}, {kQuestion2, "Q2"}, {kQuestion3, "Q3"}, {kWarning4, "W4"}};
     QStringList Shown;
-    for (const auto& Call : F.Dialogs.Calls)
+    for (const auto& Call : F.Dialogs.Calls) {
         Shown << (Ids.count(Call.Text) ? Ids.at(Call.Text) : QString::fromStdString(Call.Text));
+    }
     QCOMPARE(Shown, boxes);
-    for (const QString& File : files)
+    for (const QString& File : files) {
         QCOMPARE(Pics.Has(qPrintable(File)), left.contains(File));
+    }
 }
 
 void ChecksTest::emptyFolderTextAsksAndDeletesNothing() {
@@ -184,8 +188,9 @@ void ChecksTest::otherPagesPass() {
     TMainDlg& D = F.Painted();
     D.editAlbumDirectory->SetText("/no/such/folder"); // page 1 would fail
     D.editBgImage->SetText("/no/such.jpg");           // page 6 would fail
-    for (int P : {0, 2, 3, 4, 5, 7, 8, -1})
+    for (int P : {0, 2, 3, 4, 5, 7, 8, -1}) {
         QVERIFY(D.ValidatePage(P));
+    }
     QVERIFY(F.Dialogs.Calls.empty());
 }
 
@@ -257,17 +262,17 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
     QTRY_VERIFY(D.editAlbumFileName->hasFocus());
     D.editAlbumFileName->SetText("album");
     QWidget Other;
-    if (leave == "tab")
+    if (leave == "tab") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_Tab);
-    else if (leave == "backtab")
+    } else if (leave == "backtab") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_Backtab);
-    else if (leave == "click")
+    } else if (leave == "click") {
         QTest::mouseClick(D.editAlbumDirectory, Qt::LeftButton);
-    else if (leave == "alt+n")
+    } else if (leave == "alt+n") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_N, Qt::AltModifier);
-    else if (leave == "alt+b")
+    } else if (leave == "alt+b") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_B, Qt::AltModifier);
-    else if (leave == "window") {
+    } else if (leave == "window") {
         Other.show();
         QVERIFY(QTest::qWaitForWindowActive(&Other));
     } else if (leave == "hide") {
@@ -276,10 +281,12 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
     }
     QTest::qWait(250); // a button pressed by its letter clicks a moment later
     QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
-    if (leave == "alt+n")
+    if (leave == "alt+n") {
         QCOMPARE(D.FCurrentPage, 2);
-    if (leave == "alt+b")
+    }
+    if (leave == "alt+b") {
         QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::BrowseForFolder});
+    }
     // A name never edited reaches the check unchanged.
     D.editAlbumFileName->SetText("plain");
     QVERIFY(D.ValidatePage(1));

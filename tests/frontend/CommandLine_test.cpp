@@ -24,8 +24,9 @@ std::string StandardErrorOf(const std::function<void()>& Step) {
     close(Saved);
     std::rewind(Capture);
     std::string Text;
-    for (int C = std::fgetc(Capture); C != EOF; C = std::fgetc(Capture))
+    for (int C = std::fgetc(Capture); C != EOF; C = std::fgetc(Capture)) {
         Text += static_cast<char>(C);
+    }
     std::fclose(Capture);
     return Text;
 }
@@ -129,9 +130,10 @@ void CommandLineTest::programGeneratesAndExits() {
     QTemporaryDir Dir;
     const QString Pics = Dir.path() + "/pics å";
     QDir().mkpath(Pics);
-    for (const char* Name : {"a.jpg", "b.jpg"})
+    for (const char* Name : {"a.jpg", "b.jpg"}) {
         QFile::copy(QString::fromStdString(SampleData("libjpeg-turbo-testimages/testorig.jpg")),
                     Pics + "/" + Name);
+    }
     QString Program = LV_SCREENSHOT_DIR;
     Program.chop(QString("screenshots").size());
     Program += "velaro";

@@ -21,7 +21,7 @@ private slots:
 
 void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
     // The real help path: no recording service.
-    TSandbox Sandbox(TSandbox::ProgramFolder, "velaro");
+    TSandbox Sandbox(TSandbox::kProgramFolder, "velaro");
     TWizardState Wizard;
     QVERIFY(QFile::copy(LV_SOURCE_DIR "/resources/lumivar.hlp",
                         QString::fromStdString(Sandbox.Path("lumivar.hlp"))));
@@ -71,12 +71,15 @@ void HelpRequestsTest::textsNameTheControlsAsShown() {
     const auto Hold = [&](const QWidget* Window, const char* Topic) {
         const QString Text = ShippedTopicText(Topic);
         QVERIFY2(!Text.isEmpty(), Topic);
-        for (const QString& Caption : ShownCaptions(Window))
-            if (!Text.contains(Caption))
+        for (const QString& Caption : ShownCaptions(Window)) {
+            if (!Text.contains(Caption)) {
                 Missing << QString("%1: %2").arg(Topic, Caption);
+            }
+        }
     };
-    for (int P = 1; P <= 7; ++P)
+    for (int P = 1; P <= 7; ++P) {
         Hold(D.Page(P), qPrintable(QString("STEP_%1").arg(P)));
+    }
     Hold(D.AdvancedSettings(), "ADVANCED_SETTINGS");
     QVERIFY2(Missing.isEmpty(), qPrintable(Missing.join("; ")));
     QVERIFY(!ShippedTopicText("STEP_7").contains("Exit after generating"));
@@ -87,8 +90,9 @@ void HelpRequestsTest::commandLineParagraphTellsOfQuestionsAndRunsWithoutAScreen
     for (const char* Part :
          {"velaro /path/to/pictures", "page checks still ask their questions", "DISPLAY",
           "standard error", "answered No", "0 when the catalog was made", "1 when it was not",
-          "2 when Lumivar could not start"})
+          "2 when Lumivar could not start"}) {
         QVERIFY2(Text.contains(Part), Part);
+    }
 }
 
 QTEST_MAIN(HelpRequestsTest)

@@ -51,7 +51,7 @@ private:
 // A main dialog built in a fresh sandbox, boxes recorded; FormPaint not yet run unless
 // Painted() is called.
 struct TMainDlgFixture {
-    TSandbox Sandbox{TSandbox::ProgramFolder, "velaro"};
+    TSandbox Sandbox{TSandbox::kProgramFolder, "velaro"};
     TWizardState Wizard;
     TRecordingDialogsInUse Dialogs;
     std::unique_ptr<TMainDlg> Dlg;
@@ -67,8 +67,9 @@ struct TMainDlgFixture {
         Sandbox.CopyPicture("default.jpg");
         const std::string Pics = Sandbox.Path("pics");
         QDir().mkpath(QString::fromStdString(Pics));
-        for (int I = 1; I <= Pictures; ++I)
+        for (int I = 1; I <= Pictures; ++I) {
             Sandbox.CopyPicture("pics/p" + std::to_string(I) + ".jpg");
+        }
         return Pics;
     }
     // Created and first paint handled: every page loaded.

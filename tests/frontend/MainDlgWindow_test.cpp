@@ -87,8 +87,9 @@ void MainDlgWindowTest::controlsOfEachPage() {
     QCOMPARE(D.editAlbumDirectory->MaxLength(), 255);
     QCOMPARE(D.btnBrowseFolders->text(), QString("&Browse"));
     for (TEdit* E :
-         {D.editAlbumName, D.editAlbumHeader, D.editAlbumFooter, D.editBgSound, D.editBgImage})
+         {D.editAlbumName, D.editAlbumHeader, D.editAlbumFooter, D.editBgSound, D.editBgImage}) {
         QCOMPARE(E->MaxLength(), 255);
+    }
     QCOMPARE(D.editAlbumFont->MaxLength(), 0); // no limit
 
     struct TRange {
@@ -137,17 +138,20 @@ void MainDlgWindowTest::controlsOfEachPage() {
              QString("Launch default Web browser after processing"));
     QCOMPARE(D.chkboxSaveSettings->text(), QString("Save made settings as new default values"));
     for (TCheckBox* B : {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4,
-                         D.chkboxUseDefaultsOnPage5, D.chkboxUseDefaultsOnPage6})
+                         D.chkboxUseDefaultsOnPage5, D.chkboxUseDefaultsOnPage6}) {
         QCOMPARE(B->text(), QString("Use default values"));
+    }
     // Form values of the check boxes: page 7's three checked, every other one unchecked.
     for (TCheckBox* B :
          {D.chkboxUseDefaultsOnPage3, D.chkboxUseDefaultsOnPage4, D.chkboxUseDefaultsOnPage5,
           D.chkboxUseDefaultsOnPage6, D.chkboxShowFileName, D.chkboxShowFileExt,
-          D.chkboxShowFileTime, D.chkboxShowFileSize, D.chkboxUseTableBgColor})
+          D.chkboxShowFileTime, D.chkboxShowFileSize, D.chkboxUseTableBgColor}) {
         QCOMPARE(B->State(), cbUnchecked);
+    }
     for (TCheckBox* B :
-         {D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating})
+         {D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating}) {
         QCOMPARE(B->State(), cbChecked);
+    }
     QCOMPARE(D.ProgressBar1->Position(), 0);
 }
 
@@ -158,12 +162,15 @@ void MainDlgWindowTest::everyCaptionAsGiven() {
     TMainDlg& D = F.Create();
     const TAdvSetDlg& A = *D.AdvancedSettings();
     const auto Text = [](const QWidget* W) {
-        if (const auto* L = qobject_cast<const QLabel*>(W))
+        if (const auto* L = qobject_cast<const QLabel*>(W)) {
             return L->text();
-        if (const auto* B = qobject_cast<const QAbstractButton*>(W))
+        }
+        if (const auto* B = qobject_cast<const QAbstractButton*>(W)) {
             return B->text();
-        if (const auto* G = qobject_cast<const QGroupBox*>(W))
+        }
+        if (const auto* G = qobject_cast<const QGroupBox*>(W)) {
             return G->title();
+        }
         return QString("?");
     };
     const std::vector<std::pair<const QWidget*, const char*>> Captions{
@@ -226,8 +233,9 @@ void MainDlgWindowTest::everyCaptionAsGiven() {
         {A.btnAbout, "&About"},
         {A.btnHelp, "&Help"},
     };
-    for (const auto& [Widget, Caption] : Captions)
+    for (const auto& [Widget, Caption] : Captions) {
         QCOMPARE(Text(Widget), QString::fromUtf8(Caption));
+    }
     QCOMPARE(D.cmbHeaderSize->itemText(0), QString("H1"));
     QCOMPARE(D.cmbHeaderSize->itemText(1), QString("H2"));
     QCOMPARE(D.cmbHeaderSize->itemText(2), QString("H3"));
@@ -277,8 +285,9 @@ void MainDlgWindowTest::buttonRow() {
 
 void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext_data() {
     QTest::addColumn<int>("page");
-    for (int P = 1; P <= 7; ++P)
+    for (int P = 1; P <= 7; ++P) {
         QTest::addRow("page %d", P) << P;
+    }
 }
 
 void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext() {
@@ -287,8 +296,9 @@ void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext() {
     TMainDlg& D = F.Create();
     D.FCurrentPage = page;
     D.ShowPage(page);
-    for (int P = 1; P <= 7; ++P)
+    for (int P = 1; P <= 7; ++P) {
         QCOMPARE(D.Page(P)->isVisibleTo(&D), P == page);
+    }
     QCOMPARE(D.HelpContext(), 100 + 10 * (page - 1));
     // Outside 1..7 only the help context follows FCurrentPage.
     D.FCurrentPage = 9;
@@ -400,12 +410,14 @@ void MainDlgWindowTest::pageSevenBoxesChangeOnlyThemselves() {
                                         D.chkBoxExitAfterGenerating};
     for (TCheckBox* Clicked : Boxes) {
         std::vector<TCheckBoxState> Before;
-        for (TCheckBox* B : Boxes)
+        for (TCheckBox* B : Boxes) {
             Before.push_back(B->State());
+        }
         const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
         Clicked->click();
-        for (std::size_t I = 0; I < Boxes.size(); ++I)
+        for (std::size_t I = 0; I < Boxes.size(); ++I) {
             QCOMPARE(Boxes[I]->State() != Before[I], Boxes[I] == Clicked);
+        }
         QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
     }
 }
@@ -418,10 +430,13 @@ void MainDlgWindowTest::tabOrderOfPages() {
         std::vector<int> Places;
         int Place = 0;
         QWidget* W = D.nextInFocusChain();
-        for (int Guard = 0; W != &D && Guard < 1000; ++Guard, W = W->nextInFocusChain(), ++Place)
-            for (std::size_t I = 0; I < Expected.size(); ++I)
-                if (W == Expected[I] || W->parentWidget() == Expected[I])
+        for (int Guard = 0; W != &D && Guard < 1000; ++Guard, W = W->nextInFocusChain(), ++Place) {
+            for (std::size_t I = 0; I < Expected.size(); ++I) {
+                if (W == Expected[I] || W->parentWidget() == Expected[I]) {
                     Places.push_back(static_cast<int>(I));
+                }
+            }
+        }
         Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
         std::vector<int> Want(Expected.size());
         std::iota(Want.begin(), Want.end(), 0);
@@ -466,8 +481,9 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::BrowseForFolder});
-    for (QPushButton* B : D.findChildren<QPushButton*>())
+    for (QPushButton* B : D.findChildren<QPushButton*>()) {
         QVERIFY2(B->window() != &D || !B->isDefault(), qPrintable(B->text()));
+    }
     D.btnNext->setFocus();
     QTRY_VERIFY(D.btnNext->hasFocus());
     QTest::keyClick(D.btnNext, Qt::Key_Return);
@@ -497,9 +513,11 @@ void MainDlgWindowTest::hiddenInputsTakeNoFocus() {
                                        D.seditTableBorder, D.chkboxGenerateHTMLImages, D.btnExit};
     const auto OnHidden = [&] {
         QWidget* W = QApplication::focusWidget();
-        for (QWidget* H : Hidden)
-            if (W == H || (W && H->isAncestorOf(W)))
+        for (QWidget* H : Hidden) {
+            if (W == H || (W && H->isAncestorOf(W))) {
                 return true;
+            }
+        }
         return false;
     };
     // Round the whole focus chain of page 1 and of page 7, forward and back, with a Space
@@ -509,15 +527,17 @@ void MainDlgWindowTest::hiddenInputsTakeNoFocus() {
         D.ShowPage(Page);
         D.UpdateNavButtons();
         D.Page(Page)->nextInFocusChain()->setFocus();
-        for (Qt::Key Key : {Qt::Key_Tab, Qt::Key_Backtab})
+        for (Qt::Key Key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             for (int I = 0; I < 30; ++I) {
                 QTest::keyClick(QApplication::focusWidget(), Key);
                 QVERIFY2(!OnHidden(),
                          qPrintable(QApplication::focusWidget()->metaObject()->className()));
                 QWidget* W = QApplication::focusWidget();
-                if (qobject_cast<QAbstractButton*>(W) && W->parentWidget() != &D)
+                if (qobject_cast<QAbstractButton*>(W) && W->parentWidget() != &D) {
                     QTest::keyClick(W, Qt::Key_Space);
+                }
             }
+        }
     }
     QVERIFY(D.isVisible());
     QCOMPARE(D.chkboxGenerateHTMLImages->State(), cbChecked);
@@ -565,17 +585,20 @@ void MainDlgWindowTest::noTextIsCutOff() {
             if (auto* L = qobject_cast<QLabel*>(W); L && !L->text().isEmpty()) {
                 const int Need =
                     L->wordWrap() ? L->heightForWidth(L->width()) : L->fontMetrics().height();
-                if (Need > L->height() ||
-                    (!L->wordWrap() && L->fontMetrics().horizontalAdvance(L->text()) > L->width()))
+                if (Need > L->height() || (!L->wordWrap() && L->fontMetrics().horizontalAdvance(
+                                                                 L->text()) > L->width())) {
                     Cut << Name + L->text() +
                                QString(" %1").arg(L->fontMetrics().horizontalAdvance(L->text()));
+                }
             } else if (auto* B = qobject_cast<QAbstractButton*>(W); B && !B->text().isEmpty()) {
-                if (B->sizeHint().width() > B->width() + (qobject_cast<QPushButton*>(B) ? 8 : 0))
+                if (B->sizeHint().width() > B->width() + (qobject_cast<QPushButton*>(B) ? 8 : 0)) {
                     Cut << Name + B->text() +
                                QString(" %1>%2").arg(B->sizeHint().width()).arg(B->width());
+                }
             } else if (auto* G = qobject_cast<QGroupBox*>(W); G && !G->title().isEmpty()) {
-                if (G->fontMetrics().horizontalAdvance(G->title()) + 16 > G->width())
+                if (G->fontMetrics().horizontalAdvance(G->title()) + 16 > G->width()) {
                     Cut << Name + G->title();
+                }
             }
         }
     }

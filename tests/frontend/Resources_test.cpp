@@ -23,8 +23,9 @@ private slots:
             QCOMPARE(Picture.size(), QSize(170, 290));
             QCOMPARE(Picture.format(), QImage::Format_Indexed8);
             QVERIFY(Picture.colorCount() <= 256);
-            for (const QImage& Other : Seen)
+            for (const QImage& Other : Seen) {
                 QVERIFY(Picture != Other);
+            }
             Seen << Picture;
         }
         QVERIFY(PagePicturePath(0).isEmpty());
@@ -34,8 +35,9 @@ private slots:
     void iconsInEverySize() {
         for (const QIcon& Icon : {VelaroIcon(), TessivoIcon()}) {
             const QList<QSize> Sizes = Icon.availableSizes();
-            for (int Size : {16, 32, 48, 256})
+            for (int Size : {16, 32, 48, 256}) {
                 QVERIFY(Sizes.contains(QSize(Size, Size)));
+            }
             QCOMPARE(Icon.pixmap(32, 32).size(), QSize(32, 32));
         }
     }

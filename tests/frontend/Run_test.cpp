@@ -40,8 +40,9 @@ struct TRunFixture : TMainDlgFixture {
         Dlg->btnNext->click();
         Dlg->btnNext->click();
         QCOMPARE(Dlg->FCurrentPage, 3);
-        if (OnPageThree)
+        if (OnPageThree) {
             OnPageThree();
+        }
         Dlg->btnFinish->click();
     }
     void CheckAfterRunState() {
@@ -80,8 +81,9 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
     bool Shot = false;
     TPumpWatcher Watch([&] {
         const QString T = D.lblProgressInfo->text();
-        if (Texts.isEmpty() || Texts.last() != T)
+        if (Texts.isEmpty() || Texts.last() != T) {
             Texts << T;
+        }
         if (!D.btnCancel->isHidden()) { // inside the run
             Locked = Locked && !D.btnNext->isEnabled() && !D.btnBack->isEnabled() &&
                      !D.btnFinish->isEnabled() && !D.chkboxSaveSettings->isEnabled() &&
@@ -95,8 +97,9 @@ void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
     // The browser is asked before the settings are saved.
     QString AlbumNameAtShellOpen = "not asked";
     F.Dialogs.OnCall = [&](const TDialogCall& Call) {
-        if (Call.Kind == TDialogCall::ShellOpen)
+        if (Call.Kind == TDialogCall::ShellOpen) {
             AlbumNameAtShellOpen = F.Sandbox.IniValue("AlbumName");
+        }
     };
     // A page-3 value changed before Finish is used by the run and saved.
     F.FinishFromPageThree([&] { D.seditThumbsPerRow->SetValue(3); });
@@ -123,8 +126,9 @@ void RunTest::cancelFromInsideTheMessagePump() {
     TRunFixture F(4, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=1"});
     TMainDlg& D = *F.Dlg;
     TPumpWatcher Watch([&] {
-        if (!D.btnCancel->isHidden() && D.lblProgressInfo->text() == "Processing: 1/4")
+        if (!D.btnCancel->isHidden() && D.lblProgressInfo->text() == "Processing: 1/4") {
             D.btnCancel->click();
+        }
     });
     F.FinishFromPageThree();
     QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
@@ -175,8 +179,9 @@ void RunTest::escDuringTheRunLetsItFinish() {
     TRunFixture F(3, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
     TMainDlg& D = *F.Dlg;
     TPumpWatcher Watch([&] {
-        if (D.isVisible() && D.lblProgressInfo->text() == "Processing: 1/3")
+        if (D.isVisible() && D.lblProgressInfo->text() == "Processing: 1/3") {
             QTest::keyClick(&D, Qt::Key_Escape);
+        }
     });
     F.FinishFromPageThree();
     QVERIFY(!D.isVisible());
@@ -195,8 +200,9 @@ void RunTest::closeDuringARunEndsTheProgramAfterItsClosingSteps() {
     QObject::connect(&D, &QDialog::finished, qApp, &QCoreApplication::quit);
     bool BoxWaited = false;
     F.Dialogs.OnCall = [&](const TDialogCall& Call) {
-        if (Call.Kind != TDialogCall::Warning)
+        if (Call.Kind != TDialogCall::Warning) {
             return;
+        }
         QMessageBox Box(QMessageBox::Warning, "Warning", QString::fromStdString(Call.Text));
         QTimer::singleShot(3000, &Box, [&] {
             BoxWaited = true;

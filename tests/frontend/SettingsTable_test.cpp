@@ -60,27 +60,32 @@ TTexts Fields(const TAlbumSettings& S) {
 // The key=value lines of a settings file.
 TTexts Entries(const QByteArray& Bytes) {
     TTexts Result;
-    for (const QByteArray& Line : Bytes.split('\n'))
-        if (const int Eq = Line.indexOf('='); Eq > 0)
+    for (const QByteArray& Line : Bytes.split('\n')) {
+        if (const int Eq = Line.indexOf('='); Eq > 0) {
             Result[QString::fromUtf8(Line.left(Eq))] =
                 QString::fromUtf8(Line.mid(Eq + 1)).trimmed();
+        }
+    }
     return Result;
 }
 
 // The entries of After that differ from Before or are new.
 TTexts Changed(const TTexts& Before, const TTexts& After) {
     TTexts Result;
-    for (const auto& [Name, Value] : After)
-        if (auto It = Before.find(Name); It == Before.end() || It->second != Value)
+    for (const auto& [Name, Value] : After) {
+        if (auto It = Before.find(Name); It == Before.end() || It->second != Value) {
             Result[Name] = Value;
+        }
+    }
     return Result;
 }
 
 // "name=value" pairs in name order, for readable comparisons.
 QString Show(const TTexts& Texts) {
     QStringList Pairs;
-    for (const auto& [Name, Value] : Texts)
+    for (const auto& [Name, Value] : Texts) {
         Pairs << Name + "=" + Value;
+    }
     return Pairs.join("; ");
 }
 

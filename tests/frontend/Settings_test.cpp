@@ -124,19 +124,22 @@ void SettingsTest::noFileGivesDefaults() {
                        static_cast<QWidget*>(D.chkboxCreateMultipleFiles),
                        static_cast<QWidget*>(D.seditThumbRowsPerFile),
                        static_cast<QWidget*>(D.seditThumbGeometryW),
-                       static_cast<QWidget*>(D.seditThumbGeometryH)})
+                       static_cast<QWidget*>(D.seditThumbGeometryH)}) {
         QVERIFY(W->isEnabled());
+    }
 
     for (TCheckBox* B :
-         {D.chkboxShowFileName, D.chkboxShowFileExt, D.chkboxShowFileTime, D.chkboxShowFileSize})
+         {D.chkboxShowFileName, D.chkboxShowFileExt, D.chkboxShowFileTime, D.chkboxShowFileSize}) {
         QCOMPARE(B->State(), cbChecked);
+    }
     QCOMPARE(D.rgrpSortBy->ItemIndex(), 0);
     QCOMPARE(D.rgrpSortMethod->ItemIndex(), 0);
     QCOMPARE(D.chkboxUseDefaultsOnPage4->State(), cbChecked);
     for (QWidget* W :
          {static_cast<QWidget*>(D.grpBoxFileDetails), static_cast<QWidget*>(D.rgrpSortBy),
-          static_cast<QWidget*>(D.rgrpSortMethod)})
+          static_cast<QWidget*>(D.rgrpSortMethod)}) {
         QVERIFY(!W->isEnabled());
+    }
 
     QCOMPARE(D.editHeaderColor->Color(), 16744576);
     QCOMPARE(D.editTextColor->Color(), 16744576);
@@ -148,8 +151,9 @@ void SettingsTest::noFileGivesDefaults() {
     QCOMPARE(D.chkboxUseDefaultsOnPage5->State(), cbChecked);
     for (QWidget* W :
          {static_cast<QWidget*>(D.btnSelectHeaderColor), static_cast<QWidget*>(D.editAlbumFont),
-          static_cast<QWidget*>(D.cmbHeaderSize), static_cast<QWidget*>(D.seditNameMaxLen)})
+          static_cast<QWidget*>(D.cmbHeaderSize), static_cast<QWidget*>(D.seditNameMaxLen)}) {
         QVERIFY(!W->isEnabled());
+    }
 
     QCOMPARE(D.seditThumbnailBorder->Value(), 0);
     QCOMPARE(D.seditTableBorder->Value(), 0);
@@ -297,9 +301,11 @@ void SettingsTest::saveWritesFortyOneKeysInOrder() {
     QStringList Keys;
     const QByteArray Bytes = F.Sandbox.ReadFile("Settings.ini");
     QVERIFY(Bytes.contains("\r\n"));
-    for (const QByteArray& Line : Bytes.split('\n'))
-        if (const int Eq = Line.indexOf('='); Eq > 0)
+    for (const QByteArray& Line : Bytes.split('\n')) {
+        if (const int Eq = Line.indexOf('='); Eq > 0) {
             Keys << QString::fromUtf8(Line.left(Eq));
+        }
+    }
     QCOMPARE(Keys, (QStringList{"AlbumFileName",
                                 "AlbumDirectory",
                                 "AlbumName",
@@ -513,8 +519,9 @@ void SettingsTest::useDefaultsStoredOffThenChecked() {
           static_cast<QWidget*>(D.btnSelectTextColor), static_cast<QWidget*>(D.editAlbumFont),
           static_cast<QWidget*>(D.cmbHeaderSize), static_cast<QWidget*>(D.seditFontSize),
           static_cast<QWidget*>(D.btnSelectLinkColor), static_cast<QWidget*>(D.btnSelectVLinkColor),
-          static_cast<QWidget*>(D.seditNameMaxLen)})
+          static_cast<QWidget*>(D.seditNameMaxLen)}) {
         QVERIFY(!W->isEnabled());
+    }
 }
 
 void SettingsTest::multipleFilesClickReloadsRows() {
@@ -548,14 +555,16 @@ void SettingsTest::pageThreeDefaultsOffKeepsRowsRule() {
                        static_cast<QWidget*>(D.chkboxCreateMultipleFiles),
                        static_cast<QWidget*>(D.seditThumbRowsPerFile),
                        static_cast<QWidget*>(D.seditThumbGeometryW),
-                       static_cast<QWidget*>(D.seditThumbGeometryH)})
+                       static_cast<QWidget*>(D.seditThumbGeometryH)}) {
         QVERIFY(!W->isEnabled());
+    }
     D.chkboxUseDefaultsOnPage3->click();
     for (QWidget* W : {static_cast<QWidget*>(D.seditThumbsPerRow),
                        static_cast<QWidget*>(D.chkboxCreateMultipleFiles),
                        static_cast<QWidget*>(D.seditThumbGeometryW),
-                       static_cast<QWidget*>(D.seditThumbGeometryH)})
+                       static_cast<QWidget*>(D.seditThumbGeometryH)}) {
         QVERIFY(W->isEnabled());
+    }
     QVERIFY(!D.seditThumbRowsPerFile->isEnabled());
 }
 
@@ -648,8 +657,9 @@ const std::map<int, TDefaultsPage>& DefaultsPages() {
 
 void SettingsTest::useDefaultsGrayedEnablesThenClickReloads_data() {
     QTest::addColumn<int>("page");
-    for (int Page : {3, 4, 5, 6})
+    for (int Page : {3, 4, 5, 6}) {
         QTest::addRow("page %d", Page) << Page;
+    }
 }
 
 void SettingsTest::useDefaultsGrayedEnablesThenClickReloads() {
@@ -670,19 +680,23 @@ void SettingsTest::useDefaultsGrayedEnablesThenClickReloads() {
 
     Box->SetState(cbGrayed);
     QCOMPARE(P.Read(D), Typed);
-    for (QWidget* W : P.Inputs(D))
+    for (QWidget* W : P.Inputs(D)) {
         QVERIFY2(W->isEnabled(), qPrintable(W->metaObject()->className()));
-    if (P.RuleInput)
+    }
+    if (P.RuleInput) {
         QVERIFY(!P.RuleInput(D)->isEnabled());
+    }
 
     F.Sandbox.WriteIni(P.Stored); // the page's own box stored as checked again
     Box->click();
     QCOMPARE(Box->State(), cbChecked);
     QCOMPARE(P.Read(D), P.StoredValue);
-    for (QWidget* W : P.Inputs(D))
+    for (QWidget* W : P.Inputs(D)) {
         QVERIFY(!W->isEnabled());
-    if (P.RuleInput)
+    }
+    if (P.RuleInput) {
         QVERIFY(!P.RuleInput(D)->isEnabled());
+    }
 }
 
 void SettingsTest::saveTakesStoredAdvancedSettingsNotControls() {

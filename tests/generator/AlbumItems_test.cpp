@@ -120,10 +120,12 @@ TEST_F(AlbumItemsTest, UniqueNamesAvoidExistingFilesAndEachOther) {
         TempDir D;
         const std::string DThumbs = D / "album/";
         MakeDir(DThumbs);
-        for (const std::string& Name : C.Pictures)
+        for (const std::string& Name : C.Pictures) {
             WriteFile(D / Name, "");
-        for (const std::string& Name : C.InThumbFolder)
+        }
+        for (const std::string& Name : C.InThumbFolder) {
             WriteFile(DThumbs + Name, "");
+        }
         Thumbs = DThumbs;
         LoadItems(D.Path, DThumbs, C.Kind);
         EXPECT_EQ(Names(), C.Expected);
@@ -192,12 +194,14 @@ TEST_F(AlbumItemsTest, SizesInKilobytesRoundHalfToEven) {
         {0, "0"},    {100, "0"},  {512, "0"},  {513, "1"},  {1000, "1"},
         {1024, "1"}, {1536, "2"}, {2560, "2"}, {3584, "4"}, {1024 * 1024, "1024"},
     };
-    for (std::size_t I = 0; I < Cases.size(); ++I)
+    for (std::size_t I = 0; I < Cases.size(); ++I) {
         WriteFile(T / ("f" + std::to_string(I) + ".jpg"), std::string(Cases[I].first, 'x'));
+    }
     Load(3); // by size
     ASSERT_EQ(GetItemCount(), static_cast<int>(Cases.size()));
-    for (std::size_t I = 0; I < Cases.size(); ++I)
+    for (std::size_t I = 0; I < Cases.size(); ++I) {
         EXPECT_EQ(GetItemSizeKB(static_cast<int>(I)), Cases[I].second) << Cases[I].first;
+    }
 }
 
 TEST_F(AlbumItemsTest, DateAndDescriptionOfAnItem) {
@@ -212,8 +216,9 @@ TEST_F(AlbumItemsTest, DateAndDescriptionOfAnItem) {
 }
 
 TEST_F(AlbumItemsTest, NeighbouringPicturePages) {
-    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"})
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) {
         WriteFile(T / Name, "");
+    }
     Load(1);
     EXPECT_EQ(GetPrevHtmlName(0), "");
     EXPECT_EQ(GetNextHtmlName(0), Thumbs + "b.html");
@@ -222,19 +227,22 @@ TEST_F(AlbumItemsTest, NeighbouringPicturePages) {
 }
 
 TEST_F(AlbumItemsTest, NeighbouringIndexPagesForPagesOfSixItems) {
-    for (int I = 0; I < 14; ++I)
+    for (int I = 0; I < 14; ++I) {
         WriteFile(T / ("p" + std::to_string(10 + I) + ".jpg"), "");
+    }
     Load(1);
     ASSERT_EQ(GetItemCount(), 14);
-    for (int I = 0; I < 14; ++I)
+    for (int I = 0; I < 14; ++I) {
         SetItemIndexName(I, "all.html");
+    }
     for (int I = 0; I < 14; ++I) {
         EXPECT_EQ(GetPrevIndexName(I), "") << I;
         EXPECT_EQ(GetNextIndexName(I), "") << I;
     }
     const char* Pages[] = {"index001.html", "index002.html", "index003.html"};
-    for (int I = 0; I < 14; ++I)
+    for (int I = 0; I < 14; ++I) {
         SetItemIndexName(I, Pages[I / 6]);
+    }
     for (int I = 0; I < 14; ++I) {
         SCOPED_TRACE(I);
         const int Page = I / 6;

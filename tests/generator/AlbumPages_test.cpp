@@ -11,7 +11,7 @@
 namespace {
 
 // The fixed part of every mouse-over link after its status text.
-const std::string OverTail =
+const std::string kOverTail =
     "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return true;\">";
 
 class PageRoutines : public ::testing::Test {
@@ -38,8 +38,9 @@ TEST_F(PageRoutines, MakeRelativePathOnSlashPaths) {
         {"./", "./album/x.jpg", "album/x.jpg"}, // text before the first "/" is no folder name
         {"/pics/", "/pics/my album/a b.jpg", "my album/a b.jpg"},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(MakeRelativePath(C.Base, C.Dest), C.Expected) << C.Base << " -> " << C.Dest;
+    }
 }
 
 TEST_F(PageRoutines, RelativeThumbDirIsTheSubFolderName) {
@@ -65,8 +66,9 @@ TEST_F(PageRoutines, HtmlSafeNameEscapesMarkupAndBlanksControlBytes) {
         {"line\nbreak\r\t\x01\x1F.jpg", "line break    .jpg"},
         {"\x7F\x80 ~.jpg", "\x7F\x80 ~.jpg"}, // only bytes below 0x20 are control bytes here
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(HtmlSafeName(C.Name), C.Expected) << C.Name;
+    }
 }
 
 TEST_F(PageRoutines, IndexPageNameNumbersWithAtLeastThreeDigits) {
@@ -90,8 +92,9 @@ TEST_F(PageRoutines, IndexPageNameNumbersWithAtLeastThreeDigits) {
         {"gallery", true, 3, "gallery003.html"},
         {"my.album.html", true, 1, "my.album001.html"},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(IndexPageName(C.AlbumFile, C.Several, C.Page), C.Expected);
+    }
 }
 
 TEST_F(PageRoutines, ThumbCellOfTheWorkedExample) {
@@ -113,7 +116,7 @@ TEST_F(PageRoutines, ThumbCellGrowsByTwiceTheBorderAndEscapesTheName) {
               "<td align=\"center\" valign=\"center\" width=\"104\" height=\"84\"><a "
               "href=\"it%27s%20%3C1%3E.png\" OnMouseOver=\"this.className='over'; "
               "window.status='it\xC2\xB4s &lt;1&gt;.png" +
-                  OverTail +
+                  kOverTail +
                   "<img src=\"t/it%27s%20%3C1%3E.jpg\" border=\"2\" alt=\"it's "
                   "&lt;1&gt;.png\"></a></td>");
     AlbumSettings.ThumbnailBorder = "two";
@@ -133,7 +136,7 @@ TEST_F(PageRoutines, CaptionCellParts) {
     };
     const std::string Link = "<a href =\"lvdata/a%20b.html\" OnMouseOver=\"this.className='over'; "
                              "window.status='a b.jpg" +
-                             OverTail + "a b.jpg</a><br>";
+                             kOverTail + "a b.jpg</a><br>";
     const std::string Open = "<td align=\"center\" valign=\"top\"><font size=\"2\">";
     const std::string Close = "</font><p><br></p></td>";
     const Case Cases[] = {
@@ -195,7 +198,7 @@ TEST_F(PageRoutines, CaptionNameIsCutAndLosesItsExtensionOnlyInTheVisibleText) {
         EXPECT_EQ(MakeCaptionCell(C.FileName, "/pics/" + C.FileName, "1", "d", "/pics/"),
                   "<td align=\"center\" valign=\"top\"><font size=\"2\"><a href =\"" + C.Url +
                       "\" OnMouseOver=\"this.className='over'; window.status='" + C.Status +
-                      OverTail + C.Visible + "</a><br></font><p><br></p></td>")
+                      kOverTail + C.Visible + "</a><br></font><p><br></p></td>")
             << C.FileName << " / " << C.MaxLen;
     }
 }

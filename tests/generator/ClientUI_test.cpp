@@ -82,8 +82,9 @@ TEST_F(ClientUITest, InitThenStepsPastMaxShowMaxTwice) {
     InitProgress(3);
     EXPECT_EQ(LastText(), "Initializing...");
     EXPECT_EQ(Bar.Position(), 0);
-    for (int I = 0; I < 4; ++I)
+    for (int I = 0; I < 4; ++I) {
         StepProgress();
+    }
     const std::vector<std::string> Expected = {"Initializing...", "Processing: 1/3",
                                                "Processing: 2/3", "Processing: 3/3",
                                                "Processing: 3/3"};

@@ -36,20 +36,24 @@ TEST(FileUtilsText, PathToUrlEncodesEveryByteOutsideTheKeptSet) {
         {"\xC3\xA5\xC3\xA9", "%C3%A5%C3%A9"},
         {"", ""},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(PathToUrl(C.In), C.Out) << C.In;
+    }
 }
 
 TEST(FileUtilsText, IsValidFileNameCharAdmitsExactlyTheListedAscii) {
     const std::string Allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                 "_.^$~!#%&-{}@()'` ";
-    for (char32_t C = 0; C < 128; ++C)
+    for (char32_t C = 0; C < 128; ++C) {
         EXPECT_EQ(IsValidFileNameChar(C), Allowed.find(static_cast<char>(C)) != std::string::npos)
             << "code " << static_cast<int>(C);
-    for (char32_t C : {0xE5, 0xE4, 0xF6, 0xC5, 0xC4, 0xD6})
+    }
+    for (char32_t C : {0xE5, 0xE4, 0xF6, 0xC5, 0xC4, 0xD6}) {
         EXPECT_TRUE(IsValidFileNameChar(C)) << static_cast<int>(C);
-    for (char32_t C : {0xE9, 0xC9, 0xFC, 0xDF, 0xB4, 0x20AC, 0x80, 0xFF})
+    }
+    for (char32_t C : {0xE9, 0xC9, 0xFC, 0xDF, 0xB4, 0x20AC, 0x80, 0xFF}) {
         EXPECT_FALSE(IsValidFileNameChar(C)) << static_cast<int>(C);
+    }
 }
 
 TEST(FileUtilsText, IsValidFileNameJudgesABareName) {
@@ -78,8 +82,9 @@ TEST(FileUtilsText, IsValidFileNameJudgesABareName) {
         {"\xC0\xA0", false},                // overlong blank
         {"tab\there", false},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(IsValidFileName(C.Name), C.Valid) << C.Name;
+    }
 }
 
 TEST(FileUtilsText, AddBackslashAppendsOneSlash) {
@@ -128,8 +133,9 @@ TEST_F(FileUtilsDisk, MakeUniqueFileNameNumbersFromTheOriginalName) {
     };
     for (const Case& C : Cases) {
         TempDir D;
-        for (const std::string& Name : C.Taken)
+        for (const std::string& Name : C.Taken) {
             WriteFile(D / Name, "");
+        }
         EXPECT_EQ(MakeUniqueFileName(D / C.Name), D / C.Expected) << C.Name;
     }
     MakeDir(T / "folder.jpg"); // a folder of that name is not taken
@@ -190,8 +196,9 @@ TEST_F(FileUtilsDisk, DeleteDirFilesNeverReachesThroughALink) {
     WriteFile(T / "elsewhere/keep.jpg", "k");
     WriteFile(T / "target.jpg", "t");
     ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (T / "thumbs").c_str()), 0);
-    for (const std::string& Dir : {T / "thumbs", T / "thumbs/"})
+    for (const std::string& Dir : {T / "thumbs", T / "thumbs/"}) {
         EXPECT_FALSE(DeleteDirFiles(Dir)) << Dir;
+    }
     EXPECT_EQ(ReadFile(T / "elsewhere/keep.jpg"), "k");
 
     // Links inside the folder go themselves; what they lead to stays.
@@ -326,8 +333,9 @@ TEST_F(PrefixedFiles, FindAndDeleteOnlyInThePathsFolder) {
 }
 
 TEST_F(PrefixedFiles, MatchesTheNameItselfAndNumberedPages) {
-    for (const char* Name : {"index.html", "index001.html", "index002.html", "index-old.html"})
+    for (const char* Name : {"index.html", "index001.html", "index002.html", "index-old.html"}) {
         WriteFile(Pics + Name, "");
+    }
     MakeDir(Pics + "index_dir.html");
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
     EXPECT_TRUE(std::filesystem::is_directory(Pics + "index_dir.html"));
@@ -377,8 +385,9 @@ TEST_F(FileUtilsDisk, AnyFileExistsTakesTheMasksAsWritten) {
         {"||", false},           {"*.bmp||*.jpg", true},  {"*.png", false}, // a folder
         {"*.bmp|*.jpeg", false}, {"a.jpg", true},         {T / "*.jpg", true},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(AnyFileExists(C.Masks), C.Found) << "'" << C.Masks << "'";
+    }
 }
 
 } // namespace

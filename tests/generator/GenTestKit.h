@@ -16,7 +16,7 @@ namespace gentest {
 
 // As the programs do at start: the user's locale (C.UTF-8 under the tests) for the
 // upper-case mapping of names.
-inline const bool LocaleSet = std::setlocale(LC_ALL, "") != nullptr;
+inline const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 // The shared temporary folder (TestFiles.h), its path given with a final "/" since the
 // generator's folder settings end with one.
@@ -55,8 +55,9 @@ inline testing::AssertionResult SameAsGolden(const std::string& Path, const std:
 // A text of Count bytes with a pattern that shows shifted or lost blocks.
 inline std::string Pattern(std::size_t Count) {
     std::string S(Count, '\0');
-    for (std::size_t I = 0; I < Count; ++I)
+    for (std::size_t I = 0; I < Count; ++I) {
         S[I] = static_cast<char>((I * 7 + I / 8192) & 0xFF);
+    }
     return S;
 }
 

@@ -28,19 +28,21 @@ struct RecordingLabel : IProgressLabel {
 struct PumpHost : IHostApp {
     std::function<void()> OnPump;
     void ProcessMessages() override {
-        if (OnPump)
+        if (OnPump) {
             OnPump();
+        }
     }
 };
 
 // 2001-02-01 12:00:00 as a packed file time.
-inline constexpr std::int32_t PictureTime = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11);
+inline constexpr std::int32_t kPictureTime = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11);
 
 // Every line followed by CR LF, as the pages are saved.
 inline std::string Join(const std::vector<std::string>& Lines) {
     std::string S;
-    for (const std::string& L : Lines)
+    for (const std::string& L : Lines) {
         S += L + "\r\n";
+    }
     return S;
 }
 
@@ -89,7 +91,7 @@ protected:
     // thumbnail is made from the substitute picture.
     void AddPicture(const std::string& Name, std::size_t Size = 1024) {
         WriteFile(Pics + Name, std::string(Size, 'x'));
-        ASSERT_TRUE(FileSetDate(Pics + Name, PictureTime));
+        ASSERT_TRUE(FileSetDate(Pics + Name, kPictureTime));
     }
     std::string Page(const std::string& Path) const { return ReadFile(Path); }
 };

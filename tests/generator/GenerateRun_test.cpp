@@ -30,9 +30,11 @@ std::string Numbered(const std::string& Prefix, int I, const std::string& Ext = 
 // The names of the files directly in Folder.
 std::set<std::string> FilesIn(const std::string& Folder) {
     std::set<std::string> Names;
-    for (const auto& E : fs::directory_iterator(Folder))
-        if (E.is_regular_file())
+    for (const auto& E : fs::directory_iterator(Folder)) {
+        if (E.is_regular_file()) {
             Names.insert(E.path().filename().string());
+        }
+    }
     return Names;
 }
 
@@ -43,15 +45,19 @@ std::vector<std::string> LinkTargets(const std::string& Text) {
     for (const std::string Key : {"href", "src", "background", ";url"}) {
         for (auto P = Text.find(Key); P != std::string::npos; P = Text.find(Key, P + 1)) {
             std::size_t Q = P + Key.size();
-            while (Q < Text.size() && Text[Q] == ' ')
+            while (Q < Text.size() && Text[Q] == ' ') {
                 ++Q;
-            if (Q >= Text.size() || Text[Q] != '=')
+            }
+            if (Q >= Text.size() || Text[Q] != '=') {
                 continue;
+            }
             ++Q;
-            while (Q < Text.size() && Text[Q] == ' ')
+            while (Q < Text.size() && Text[Q] == ' ') {
                 ++Q;
-            if (Q >= Text.size() || Text[Q] != '"')
+            }
+            if (Q >= Text.size() || Text[Q] != '"') {
                 continue;
+            }
             const auto Close = Text.find('"', Q + 1);
             Urls.push_back(Text.substr(Q + 1, Close - Q - 1));
         }
@@ -62,8 +68,9 @@ std::vector<std::string> LinkTargets(const std::string& Text) {
 class GenerateRun : public GenerateTest {
 protected:
     void AddPictures(int Count) {
-        for (int I = 1; I <= Count; ++I)
+        for (int I = 1; I <= Count; ++I) {
             AddPicture(Numbered("p", I));
+        }
     }
     void AddBackgrounds() {
         WriteFile(T / "assets/bg.jpg", "background");
@@ -75,15 +82,17 @@ protected:
     // pump of that display operation).
     void CancelAt(const std::string& Text) {
         Host.OnPump = [this, Text] {
-            if (Label.Last() == Text)
+            if (Label.Last() == Text) {
                 Cancelled = true;
+            }
         };
     }
     int Count(const std::string& Haystack, const std::string& Needle) {
         int N = 0;
         for (auto P = Haystack.find(Needle); P != std::string::npos;
-             P = Haystack.find(Needle, P + 1))
+             P = Haystack.find(Needle, P + 1)) {
             ++N;
+        }
         return N;
     }
 };
@@ -150,8 +159,9 @@ TEST_F(GenerateRun, StatusTextsOfACompleteRunInOrder) {
         "Done.",
         "Initializing...",
     };
-    for (int I = 1; I <= 13; ++I)
+    for (int I = 1; I <= 13; ++I) {
         Expected.push_back("Processing: " + std::to_string(I) + "/13");
+    }
     Expected.push_back("Done.");
     EXPECT_EQ(Label.Texts, Expected);
     EXPECT_EQ(Bar.Max(), 13);
@@ -189,29 +199,35 @@ TEST_F(GenerateRun, PageNamesFollowTheAlbumFileName) {
         AlbumSettings.EmptyThumbnail = ""; // no thumbnails needed here
         Generate();
         std::set<std::string> Pages;
-        for (const std::string& F : FilesIn(Pics))
-            if (F.size() < 4 || F.substr(F.size() - 4) != ".jpg")
+        for (const std::string& F : FilesIn(Pics)) {
+            if (F.size() < 4 || F.substr(F.size() - 4) != ".jpg") {
                 Pages.insert(F);
+            }
+        }
         EXPECT_EQ(Pages, C.Pages);
         EXPECT_EQ(FirstPageName, C.First);
     }
 }
 
 TEST_F(GenerateRun, PageNumbersHaveAtLeastThreeDigits) {
-    for (int I = 0; I < 1000; ++I)
+    for (int I = 0; I < 1000; ++I) {
         AddPicture("q" + std::to_string(10000 + I) + ".jpg", 10);
+    }
     AlbumSettings.ThumbsPerRow = 1;
     AlbumSettings.ThumbRowsPerFile = 1;
     AlbumSettings.EmptyThumbnail = ""; // no thumbnails needed here
     Generate();
     std::set<std::string> Pages;
-    for (const std::string& F : FilesIn(Pics))
-        if (F.rfind("index", 0) == 0)
+    for (const std::string& F : FilesIn(Pics)) {
+        if (F.rfind("index", 0) == 0) {
             Pages.insert(F);
+        }
+    }
     EXPECT_EQ(Pages.size(), 1000u);
     for (const char* Name : {"index001.html", "index009.html", "index010.html", "index099.html",
-                             "index100.html", "index999.html", "index1000.html"})
+                             "index100.html", "index999.html", "index1000.html"}) {
         EXPECT_EQ(Pages.count(Name), 1u) << Name;
+    }
     // Each page holds the picture of its number, and links to its neighbours.
     const std::string P10 = ReadFile(Pics + "index010.html");
     EXPECT_NE(P10.find("q10009.jpg"), std::string::npos);
@@ -447,8 +463,9 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
     int Links = 0;
     for (const std::string& Folder : {Pics, Thumbs}) {
         for (const std::string& F : FilesIn(Folder)) {
-            if (F.find(".htm") == std::string::npos)
+            if (F.find(".htm") == std::string::npos) {
                 continue;
+            }
             ++Pages;
             const std::string Text = ReadFile(Folder + F);
             const std::vector<std::string> Urls = LinkTargets(Text);

@@ -59,16 +59,18 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
         {"c'est.html", "everything-c_est.html"},
         {"z.html", "everything-z.html"},
     };
-    for (const auto& [File, Golden] : Pages)
+    for (const auto& [File, Golden] : Pages) {
         EXPECT_TRUE(SameAsGolden(Thumbs + File, Golden));
+    }
 }
 
 // Thirteen pictures, six per row, one row per page: pages of 6, 6 and 1 with the
 // navigation block, no title, heading or footer, captions with the date only, the table
 // colour switched off.
 TEST_F(GoldenPages, ThreeIndexPagesWithoutPicturePages) {
-    for (int I = 1; I <= 13; ++I)
+    for (int I = 1; I <= 13; ++I) {
         AddPicture((I < 10 ? "p0" : "p") + std::to_string(I) + ".jpg");
+    }
     TAlbumSettings& S = AlbumSettings;
     S.AlbumName = "";
     S.AlbumHeader = "";
@@ -117,8 +119,9 @@ TEST_F(GoldenPages, SinglePictureAlbumWithSafeNameAndBorder) {
 }
 
 TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
-    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
         AddPicture(Name);
+    }
     TAlbumSettings& S = AlbumSettings;
     S.ThumbsPerRow = 2;
     S.ThumbRowsPerFile = 2;
@@ -141,8 +144,9 @@ TEST_F(GoldenPages, TwoRowsPerPageWithPicturePagesAcrossPages) {
     EXPECT_EQ(GetErrorLog(), "");
     EXPECT_EQ(FirstPageName, "index001.html");
     EXPECT_TRUE(SameAsGolden(Pics + "index001.html", "two-rows-index001.html"));
-    for (const std::string X : {"a", "c", "e"})
+    for (const std::string X : {"a", "c", "e"}) {
         EXPECT_TRUE(SameAsGolden(Thumbs + X + ".html", "two-rows-" + X + ".html"));
+    }
 }
 
 // The caption's visible name in whole pages: cut to NameMaxLen, extension dropped.

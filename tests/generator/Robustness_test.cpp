@@ -24,15 +24,15 @@ namespace {
 // The files that must give no thumbnail and no preview, besides the bmpsuite table below:
 // the corrupt PNGs, the 12-bit JPEG, and pictures of 256 x 1 pixels, which fit into a box
 // with a side below 2 pixels that cannot be resampled.
-bool MustFail(const std::string& rel) {
-    const std::string name = fs::path(rel).filename().string();
-    if (rel.rfind("pngsuite/x", 0) == 0) {
+bool MustFail(const std::string& Rel) {
+    const std::string Name = fs::path(Rel).filename().string();
+    if (Rel.rfind("pngsuite/x", 0) == 0) {
         return true;
     }
-    if (rel.rfind("libpng-testpngs/crashers/", 0) == 0) {
-        return name != "empty_ancillary_chunks.png";
+    if (Rel.rfind("libpng-testpngs/crashers/", 0) == 0) {
+        return Name != "empty_ancillary_chunks.png";
     }
-    static const std::set<std::string> thin = {"badpal/regression-palette-8.png",
+    static const std::set<std::string> Thin = {"badpal/regression-palette-8.png",
                                                "badpal/small-palette-8.png",
                                                "gray-8-1.8-tRNS.png",
                                                "gray-8-1.8.png",
@@ -50,16 +50,16 @@ bool MustFail(const std::string& rel) {
                                                "palette-8-sRGB.png",
                                                "palette-8-tRNS.png",
                                                "palette-8.png"};
-    if (rel.rfind("libpng-testpngs/", 0) == 0) {
-        return thin.count(rel.substr(std::string("libpng-testpngs/").size())) != 0;
+    if (Rel.rfind("libpng-testpngs/", 0) == 0) {
+        return Thin.count(Rel.substr(std::string("libpng-testpngs/").size())) != 0;
     }
-    return rel == "libjpeg-turbo-testimages/monkey12.jpg";
+    return Rel == "libjpeg-turbo-testimages/monkey12.jpg";
 }
 
 // bmpsuite's questionable, bad and array files: whether each decodes (thumbnail and
 // preview alike). A bad file decodes only when its fault is a resolution, which the reader
 // does not use (baddens1/2: positive but absurd densities).
-const std::map<std::string, bool> BmpVariants = {
+const std::map<std::string, bool> kBmpVariants = {
     {"b/badbitcount.bmp", false},
     {"b/badbitssize.bmp", false},
     {"b/baddens1.bmp", true},
@@ -124,130 +124,130 @@ const std::map<std::string, bool> BmpVariants = {
     {"x/ba-bm.bmp", false},
 };
 
-bool Expected(const std::string& rel) {
-    if (rel.rfind("bmpsuite/", 0) == 0 && rel.rfind("bmpsuite/g/", 0) != 0) {
-        const auto it = BmpVariants.find(rel.substr(std::string("bmpsuite/").size()));
-        if (it == BmpVariants.end()) {
-            ADD_FAILURE() << rel << " is missing from the table";
+bool Expected(const std::string& Rel) {
+    if (Rel.rfind("bmpsuite/", 0) == 0 && Rel.rfind("bmpsuite/g/", 0) != 0) {
+        const auto It = kBmpVariants.find(Rel.substr(std::string("bmpsuite/").size()));
+        if (It == kBmpVariants.end()) {
+            ADD_FAILURE() << Rel << " is missing from the table";
             return false;
         }
-        return it->second;
+        return It->second;
     }
-    return !MustFail(rel);
+    return !MustFail(Rel);
 }
 
 // The preview step of the editor: decode fitted into its 172 x 127 box, resampled with
 // Lanczos-3; every error is dropped. True when a picture would be shown.
-bool PreviewShows(const std::string& path) {
+bool PreviewShows(const std::string& Path) {
     try {
-        TDibGraphic shown;
-        LoadFittedPicture(path, 172, 127, shown, TUnfittedSize::ReadToEnd);
-        return !shown.Empty();
+        TDibGraphic Shown;
+        LoadFittedPicture(Path, 172, 127, Shown, TUnfittedSize::ReadToEnd);
+        return !Shown.Empty();
     } catch (...) {
         return false;
     }
 }
 
 TEST(Corpus, EverySamplePictureHasItsExpectedOutcome) {
-    const fs::path root = SampleData();
-    TempDir out;
-    std::set<std::string> seen;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".png" && ext != ".jpg" && ext != ".bmp")) {
+    const fs::path Root = SampleData();
+    TempDir Out;
+    std::set<std::string> Seen;
+    for (const auto& Entry : fs::recursive_directory_iterator(Root)) {
+        const std::string Ext = Entry.path().extension().string();
+        if (!Entry.is_regular_file() || (Ext != ".png" && Ext != ".jpg" && Ext != ".bmp")) {
             continue;
         }
-        const std::string rel = fs::relative(entry.path(), root).string();
-        seen.insert(rel);
-        const bool want = Expected(rel);
-        const std::string thumb = out / "t.jpg";
-        const bool made = CreateThumbnail(entry.path(), thumb, 100, 100);
-        EXPECT_EQ(made, want) << "thumbnail of " << rel;
-        if (made) {
-            TPicture check;
-            EXPECT_NO_THROW(check.LoadFromFile(thumb)) << rel;
-            EXPECT_LE(std::max(check.Graphic().Width(), check.Graphic().Height()), 100) << rel;
+        const std::string Rel = fs::relative(Entry.path(), Root).string();
+        Seen.insert(Rel);
+        const bool Want = Expected(Rel);
+        const std::string Thumb = Out / "t.jpg";
+        const bool Made = CreateThumbnail(Entry.path(), Thumb, 100, 100);
+        EXPECT_EQ(Made, Want) << "thumbnail of " << Rel;
+        if (Made) {
+            TPicture Check;
+            EXPECT_NO_THROW(Check.LoadFromFile(Thumb)) << Rel;
+            EXPECT_LE(std::max(Check.Graphic().Width(), Check.Graphic().Height()), 100) << Rel;
         }
-        fs::remove(thumb);
-        EXPECT_EQ(PreviewShows(entry.path()), want) << "preview of " << rel;
+        fs::remove(Thumb);
+        EXPECT_EQ(PreviewShows(Entry.path()), Want) << "preview of " << Rel;
     }
-    EXPECT_EQ(seen.size(), 420u) << "the sample folder changed";
-    for (const auto& [name, outcome] : BmpVariants) {
-        EXPECT_TRUE(seen.count("bmpsuite/" + name)) << name << " is gone";
+    EXPECT_EQ(Seen.size(), 420u) << "the sample folder changed";
+    for (const auto& [name, outcome] : kBmpVariants) {
+        EXPECT_TRUE(Seen.count("bmpsuite/" + name)) << name << " is gone";
     }
 }
 
-std::string Chunk(const char* type, const std::string& data) {
-    std::string c;
-    const auto be32 = [&c](std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) {
-            c += static_cast<char>((v >> s) & 0xFF);
+std::string Chunk(const char* Type, const std::string& Data) {
+    std::string C;
+    const auto Be32 = [&C](std::uint32_t V) {
+        for (int S = 24; S >= 0; S -= 8) {
+            C += static_cast<char>((V >> S) & 0xFF);
         }
     };
-    be32(static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    c += body;
-    be32(static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    return c;
+    Be32(static_cast<std::uint32_t>(Data.size()));
+    const std::string Body = std::string(Type, 4) + Data;
+    C += Body;
+    Be32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(Body.data()), static_cast<uInt>(Body.size()))));
+    return C;
 }
 
 // A PNG that declares Width x Height true-colour pixels and holds one megabyte of
 // compressed zero rows (a few kilobytes of file).
-std::string PngBomb(std::uint32_t width, std::uint32_t height) {
-    std::string ihdr;
-    for (const std::uint32_t v : {width, height}) {
-        for (int s = 24; s >= 0; s -= 8) {
-            ihdr += static_cast<char>((v >> s) & 0xFF);
+std::string PngBomb(std::uint32_t Width, std::uint32_t Height) {
+    std::string Ihdr;
+    for (const std::uint32_t V : {Width, Height}) {
+        for (int S = 24; S >= 0; S -= 8) {
+            Ihdr += static_cast<char>((V >> S) & 0xFF);
         }
     }
-    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
-    const std::string zeros(1 << 20, '\0');
-    uLongf size = compressBound(zeros.size());
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-              reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9);
-    packed.resize(size);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", packed) +
+    Ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    const std::string Zeros(1 << 20, '\0');
+    uLongf Size = compressBound(Zeros.size());
+    std::string Packed(Size, '\0');
+    compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size,
+              reinterpret_cast<const Bytef*>(Zeros.data()), Zeros.size(), 9);
+    Packed.resize(Size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", Ihdr) + Chunk("IDAT", Packed) +
            Chunk("IEND", "");
 }
 
 // Runs Body in a child process that is killed after 20 seconds; its exit status, and the
 // most memory it held (kilobytes) in Peak.
-int InChild(const std::function<int()>& body, long& peak) {
-    const pid_t child = fork();
-    if (child == 0) {
+int InChild(const std::function<int()>& Body, long& Peak) {
+    const pid_t Child = fork();
+    if (Child == 0) {
         alarm(20);
-        _exit(body());
+        _exit(Body());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    peak = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    rusage Usage{};
+    getrusage(RUSAGE_CHILDREN, &Usage);
+    Peak = Usage.ru_maxrss;
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
 }
 
 TEST(PictureBomb, A60000By60000PngIsRefusedWithLittleMemory) {
-    TempDir dir;
-    const std::string bomb = dir / "bomb.png";
-    WriteTestFile(bomb, PngBomb(60000, 60000));
-    ASSERT_LT(fs::file_size(bomb), 16384u);
-    long peak = 0;
-    const int status = InChild(
+    TempDir Dir;
+    const std::string Bomb = Dir / "bomb.png";
+    WriteTestFile(Bomb, PngBomb(60000, 60000));
+    ASSERT_LT(fs::file_size(Bomb), 16384u);
+    long Peak = 0;
+    const int Status = InChild(
         [&] {
-            if (CreateThumbnail(bomb, dir / "t.jpg", 100, 100)) {
+            if (CreateThumbnail(Bomb, Dir / "t.jpg", 100, 100)) {
                 return 1;
             }
-            if (PreviewShows(bomb)) {
+            if (PreviewShows(Bomb)) {
                 return 2;
             }
-            return fs::exists(dir / "t.jpg") ? 3 : 0;
+            return fs::exists(Dir / "t.jpg") ? 3 : 0;
         },
-        peak);
-    EXPECT_EQ(status, 0) << "1: thumbnail made, 2: preview shown, 3: file left, 142: hang";
+        Peak);
+    EXPECT_EQ(Status, 0) << "1: thumbnail made, 2: preview shown, 3: file left, 142: hang";
     // 3.6 billion pixels would take 10.8 GB; the refusal takes what the process had.
-    EXPECT_LT(peak, 256 * 1024) << "kilobytes at peak";
+    EXPECT_LT(Peak, 256 * 1024) << "kilobytes at peak";
 }
 
 } // namespace

@@ -18,61 +18,69 @@ namespace {
 enum class Want { Thumbnail, Failure, Either };
 
 // What the folder's README says of each file.
-Want Expected(const std::string& rel) {
-    const std::string name = fs::path(rel).filename().string();
-    if (rel.rfind("bmpsuite/g/", 0) == 0)
+Want Expected(const std::string& Rel) {
+    const std::string Name = fs::path(Rel).filename().string();
+    if (Rel.rfind("bmpsuite/g/", 0) == 0) {
         return Want::Thumbnail;
-    if (rel.rfind("bmpsuite/b/", 0) == 0) // bad, unless the fault is only an unused resolution
-        return name.rfind("baddens", 0) == 0 ? Want::Thumbnail : Want::Failure;
-    if (rel.rfind("bmpsuite/", 0) == 0)
+    }
+    if (Rel.rfind("bmpsuite/b/", 0) == 0) { // bad, unless the fault is only an unused resolution
+        return Name.rfind("baddens", 0) == 0 ? Want::Thumbnail : Want::Failure;
+    }
+    if (Rel.rfind("bmpsuite/", 0) == 0) {
         return Want::Either; // questionable and array files: only no crash
-    if (rel.rfind("pngsuite/", 0) == 0)
-        return name[0] == 'x' ? Want::Failure : Want::Thumbnail;
-    if (rel.rfind("libpng-testpngs/crashers/", 0) == 0)
-        return name == "empty_ancillary_chunks.png" ? Want::Thumbnail : Want::Failure;
-    if (name == "monkey12.jpg")
+    }
+    if (Rel.rfind("pngsuite/", 0) == 0) {
+        return Name[0] == 'x' ? Want::Failure : Want::Thumbnail;
+    }
+    if (Rel.rfind("libpng-testpngs/crashers/", 0) == 0) {
+        return Name == "empty_ancillary_chunks.png" ? Want::Thumbnail : Want::Failure;
+    }
+    if (Name == "monkey12.jpg") {
         return Want::Failure;
+    }
     return Want::Thumbnail;
 }
 
 } // namespace
 
 TEST(ThumbnailCorpus, SamplePicturesGiveThumbnailsOrFailCleanly) {
-    const fs::path root = SampleData();
-    const TempDir dir;
-    const fs::path out = dir.Path();
-    int pictures = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".png" && ext != ".jpg" && ext != ".bmp"))
+    const fs::path Root = SampleData();
+    const TempDir Dir;
+    const fs::path Out = Dir.Path();
+    int Pictures = 0;
+    for (const auto& Entry : fs::recursive_directory_iterator(Root)) {
+        const std::string Ext = Entry.path().extension().string();
+        if (!Entry.is_regular_file() || (Ext != ".png" && Ext != ".jpg" && Ext != ".bmp")) {
             continue;
-        ++pictures;
-        const std::string rel = fs::relative(entry.path(), root).string();
-        const bool made = CreateThumbnail(entry.path(), out / "t.jpg", 100, 100);
-        Want want = Expected(rel);
-        if (want == Want::Thumbnail) {
-            // A picture that fits to less than 2 pixels a side (256 x 1) cannot be resized.
-            TPicture p;
-            p.LoadFromFile(entry.path());
-            std::int32_t w = p.Graphic().Width(), h = p.Graphic().Height();
-            FitSizeToBox(w, h, 100, 100);
-            if (w < 2 || h < 2)
-                want = Want::Failure;
         }
-        switch (want) {
+        ++Pictures;
+        const std::string Rel = fs::relative(Entry.path(), Root).string();
+        const bool Made = CreateThumbnail(Entry.path(), Out / "t.jpg", 100, 100);
+        Want Wanted = Expected(Rel);
+        if (Wanted == Want::Thumbnail) {
+            // A picture that fits to less than 2 pixels a side (256 x 1) cannot be resized.
+            TPicture P;
+            P.LoadFromFile(Entry.path());
+            std::int32_t W = P.Graphic().Width(), H = P.Graphic().Height();
+            FitSizeToBox(W, H, 100, 100);
+            if (W < 2 || H < 2) {
+                Wanted = Want::Failure;
+            }
+        }
+        switch (Wanted) {
         case Want::Thumbnail:
-            EXPECT_TRUE(made) << rel;
+            EXPECT_TRUE(Made) << Rel;
             break;
         case Want::Failure:
-            EXPECT_FALSE(made) << rel;
+            EXPECT_FALSE(Made) << Rel;
             break;
         case Want::Either:
             break;
         }
-        if (made) {
-            EXPECT_GT(fs::file_size(out / "t.jpg"), 0u) << rel;
+        if (Made) {
+            EXPECT_GT(fs::file_size(Out / "t.jpg"), 0u) << Rel;
         }
-        fs::remove(out / "t.jpg");
+        fs::remove(Out / "t.jpg");
     }
-    EXPECT_GT(pictures, 400);
+    EXPECT_GT(Pictures, 400);
 }

@@ -24,83 +24,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Data = SampleData();
+const std::string kData = SampleData();
 
 // The double-precision version of the fit rule, for the table's last column.
-void FitWithDouble(int& w, int& h, int maxW, int maxH) {
-    const double r = double(maxW) / w;
-    const int w1 = int(r * w), h1 = int(r * h);
-    if (maxH < h1) {
-        const double q = double(maxH) / h1;
-        h = int(q * h1);
-        w = int(q * w1);
+void FitWithDouble(int& W, int& H, int MaxW, int MaxH) {
+    const double R = double(MaxW) / W;
+    const int W1 = int(R * W), H1 = int(R * H);
+    if (MaxH < H1) {
+        const double Q = double(MaxH) / H1;
+        H = int(Q * H1);
+        W = int(Q * W1);
     } else {
-        w = w1;
-        h = h1;
+        W = W1;
+        H = H1;
     }
 }
 
-void WriteGradientBmp(const std::string& path, int w, int h) {
-    WriteTestBmp24(path, w, h, [w, h](int x, int y) {
-        return TestRgb{std::uint8_t(x * 255 / w), std::uint8_t(y * 255 / h), 90};
+void WriteGradientBmp(const std::string& Path, int W, int H) {
+    WriteTestBmp24(Path, W, H, [W, H](int X, int Y) {
+        return TestRgb{std::uint8_t(X * 255 / W), std::uint8_t(Y * 255 / H), 90};
     });
 }
 
 // The explicit road of the thumbnail maker, step by step, for comparison.
-void ThumbnailByHand(const std::string& src, const std::string& dst, int box,
-                     TDibGraphic* resized = nullptr) {
-    TPicture picture;
-    picture.LoadFromFile(src);
-    TDibGraphic dib = picture.Graphic();
-    int w = dib.Width(), h = dib.Height();
-    FitSizeToBox(w, h, box, box);
-    TJpegGraphic jpeg;
-    TResizeTransform resize;
-    resize.TargetWidth = w;
-    resize.TargetHeight = h;
-    resize.ApplyOnDest(dib, jpeg);
-    if (resized)
-        *resized = jpeg;
-    TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(jpeg);
-    jpeg.Quality = 85;
-    jpeg.Progressive = true;
-    jpeg.SaveToFile(dst);
-}
-
-void ExpectThumbnailFile(const std::string& path, int w, int h, int xDpi, int yDpi) {
-    const JpegStructure s = ParseJpegStructure(ReadWholeFile(path));
-    ASSERT_TRUE(s.Valid) << path;
-    EXPECT_EQ(s.FrameMarker, 0xC2);
-    EXPECT_EQ(s.Width, w);
-    EXPECT_EQ(s.Height, h);
-    ASSERT_EQ(s.Components.size(), 3u);
-    EXPECT_EQ(s.Components[0].H * 10 + s.Components[0].V, 22);
-    EXPECT_EQ(s.Components[1].H * 10 + s.Components[1].V, 11);
-    EXPECT_EQ(s.Components[2].H * 10 + s.Components[2].V, 11);
-    EXPECT_EQ(s.QuantTables[0], ScaledStandardTable(0, 85));
-    EXPECT_EQ(s.QuantTables[1], ScaledStandardTable(1, 85));
-    EXPECT_EQ(s.ScanCount, 10);
-    EXPECT_FALSE(s.HasRestart);
-    ASSERT_FALSE(s.Markers.empty());
-    EXPECT_EQ(s.Markers.front(), 0xE0) << "JFIF marker first";
-    ASSERT_EQ(s.App0.size(), 14u);
-    EXPECT_EQ(std::string(s.App0.begin(), s.App0.begin() + 5), std::string("JFIF\0", 5));
-    EXPECT_EQ(s.App0[5] * 100 + s.App0[6], 101);
-    EXPECT_EQ(s.App0[7], 1);
-    EXPECT_EQ(s.App0[8] << 8 | s.App0[9], xDpi);
-    EXPECT_EQ(s.App0[10] << 8 | s.App0[11], yDpi);
-    int app = 0;
-    for (int m : s.Markers) {
-        app += m >= 0xE0 && m <= 0xEF;
-        EXPECT_NE(m, 0xFE) << "COM";
+void ThumbnailByHand(const std::string& Src, const std::string& Dst, int Box,
+                     TDibGraphic* Resized = nullptr) {
+    TPicture Picture;
+    Picture.LoadFromFile(Src);
+    TDibGraphic Dib = Picture.Graphic();
+    int W = Dib.Width(), H = Dib.Height();
+    FitSizeToBox(W, H, Box, Box);
+    TJpegGraphic Jpeg;
+    TResizeTransform Resize;
+    Resize.TargetWidth = W;
+    Resize.TargetHeight = H;
+    Resize.ApplyOnDest(Dib, Jpeg);
+    if (Resized) {
+        *Resized = Jpeg;
     }
-    EXPECT_EQ(app, 1);
+    TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Jpeg);
+    Jpeg.Quality = 85;
+    Jpeg.Progressive = true;
+    Jpeg.SaveToFile(Dst);
 }
 
-TDibGraphic Decode(const std::string& path) {
-    TPicture p;
-    p.LoadFromFile(path);
-    return p.Graphic();
+void ExpectThumbnailFile(const std::string& Path, int W, int H, int XDpi, int YDpi) {
+    const JpegStructure S = ParseJpegStructure(ReadWholeFile(Path));
+    ASSERT_TRUE(S.Valid) << Path;
+    EXPECT_EQ(S.FrameMarker, 0xC2);
+    EXPECT_EQ(S.Width, W);
+    EXPECT_EQ(S.Height, H);
+    ASSERT_EQ(S.Components.size(), 3u);
+    EXPECT_EQ(S.Components[0].H * 10 + S.Components[0].V, 22);
+    EXPECT_EQ(S.Components[1].H * 10 + S.Components[1].V, 11);
+    EXPECT_EQ(S.Components[2].H * 10 + S.Components[2].V, 11);
+    EXPECT_EQ(S.QuantTables[0], ScaledStandardTable(0, 85));
+    EXPECT_EQ(S.QuantTables[1], ScaledStandardTable(1, 85));
+    EXPECT_EQ(S.ScanCount, 10);
+    EXPECT_FALSE(S.HasRestart);
+    ASSERT_FALSE(S.Markers.empty());
+    EXPECT_EQ(S.Markers.front(), 0xE0) << "JFIF marker first";
+    ASSERT_EQ(S.App0.size(), 14u);
+    EXPECT_EQ(std::string(S.App0.begin(), S.App0.begin() + 5), std::string("JFIF\0", 5));
+    EXPECT_EQ(S.App0[5] * 100 + S.App0[6], 101);
+    EXPECT_EQ(S.App0[7], 1);
+    EXPECT_EQ(S.App0[8] << 8 | S.App0[9], XDpi);
+    EXPECT_EQ(S.App0[10] << 8 | S.App0[11], YDpi);
+    int App = 0;
+    for (int M : S.Markers) {
+        App += M >= 0xE0 && M <= 0xEF;
+        EXPECT_NE(M, 0xFE) << "COM";
+    }
+    EXPECT_EQ(App, 1);
+}
+
+TDibGraphic Decode(const std::string& Path) {
+    TPicture P;
+    P.LoadFromFile(Path);
+    return P.Graphic();
 }
 
 } // namespace
@@ -109,7 +110,7 @@ TEST(FitSizeToBox, TableOfTheFitRule) {
     struct Row {
         int W, H, BoxW, BoxH, FitW, FitH, DoubleW, DoubleH;
     };
-    const Row rows[] = {
+    const Row Rows[] = {
         {640, 480, 100, 100, 100, 75, 100, 75},
         {480, 640, 100, 100, 75, 100, 75, 100},
         {4000, 3000, 100, 100, 100, 75, 100, 75},
@@ -129,161 +130,166 @@ TEST(FitSizeToBox, TableOfTheFitRule) {
         {640, 480, 100, 0, 0, 0, 0, 0},
         {1000, 1, 100, 0, 100, 0, 100, 0}, // H1 is 0: no second step
     };
-    for (const Row& r : rows) {
-        std::int32_t w = r.W, h = r.H;
-        FitSizeToBox(w, h, r.BoxW, r.BoxH);
-        EXPECT_EQ(w, r.FitW) << r.W << "x" << r.H << " in " << r.BoxW << "x" << r.BoxH;
-        EXPECT_EQ(h, r.FitH) << r.W << "x" << r.H << " in " << r.BoxW << "x" << r.BoxH;
-        int dw = r.W, dh = r.H;
-        FitWithDouble(dw, dh, r.BoxW, r.BoxH);
-        EXPECT_EQ(dw, r.DoubleW) << "double " << r.W << "x" << r.H;
-        EXPECT_EQ(dh, r.DoubleH) << "double " << r.W << "x" << r.H;
+    for (const Row& R : Rows) {
+        std::int32_t W = R.W, H = R.H;
+        FitSizeToBox(W, H, R.BoxW, R.BoxH);
+        EXPECT_EQ(W, R.FitW) << R.W << "x" << R.H << " in " << R.BoxW << "x" << R.BoxH;
+        EXPECT_EQ(H, R.FitH) << R.W << "x" << R.H << " in " << R.BoxW << "x" << R.BoxH;
+        int Dw = R.W, Dh = R.H;
+        FitWithDouble(Dw, Dh, R.BoxW, R.BoxH);
+        EXPECT_EQ(Dw, R.DoubleW) << "double " << R.W << "x" << R.H;
+        EXPECT_EQ(Dh, R.DoubleH) << "double " << R.W << "x" << R.H;
     }
 }
 
 TEST(FitSizeToBox, WidthZeroRaisesTheDivisionError) {
-    std::int32_t w = 0, h = 480;
-    EXPECT_THROW(FitSizeToBox(w, h, 100, 100), EZeroDivide);
-    w = 0;
-    EXPECT_THROW(FitSizeToBox(w, h, 0, 100), EInvalidOp);
+    std::int32_t W = 0, H = 480;
+    EXPECT_THROW(FitSizeToBox(W, H, 100, 100), EZeroDivide);
+    W = 0;
+    EXPECT_THROW(FitSizeToBox(W, H, 0, 100), EInvalidOp);
     // Extreme values stay defined: 32-bit wrap-around, no undefined behaviour.
-    w = 1, h = 2147483647;
-    FitSizeToBox(w, h, 2147483647, 2147483647);
-    EXPECT_EQ(w, 2147483647);
+    W = 1, H = 2147483647;
+    FitSizeToBox(W, H, 2147483647, 2147483647);
+    EXPECT_EQ(W, 2147483647);
 }
 
 TEST(CreateThumbnail, ColourGreyAlphaPaletteAndBlackWhiteSources) {
-    TempDir dir;
-    const std::string j = Data + "/libjpeg-turbo-testimages/";
+    TempDir Dir;
+    const std::string J = kData + "/libjpeg-turbo-testimages/";
     // A picture with transparent right half: red there, but fully transparent.
     {
-        std::vector<std::uint8_t> rgba(40 * 40 * 4);
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) {
-                std::uint8_t* p = &rgba[std::size_t(y * 40 + x) * 4];
-                if (x < 20)
-                    p[0] = p[1] = p[2] = p[3] = 255;
-                else
-                    p[0] = 255, p[1] = p[2] = p[3] = 0;
+        std::vector<std::uint8_t> Rgba(40 * 40 * 4);
+        for (int Y = 0; Y < 40; ++Y) {
+            for (int X = 0; X < 40; ++X) {
+                std::uint8_t* P = &Rgba[std::size_t(Y * 40 + X) * 4];
+                if (X < 20) {
+                    P[0] = P[1] = P[2] = P[3] = 255;
+                } else {
+                    P[0] = 255, P[1] = P[2] = P[3] = 0;
+                }
             }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = image.height = 40;
-        image.format = PNG_FORMAT_RGBA;
-        ASSERT_TRUE(png_image_write_to_file(&image, (dir / "alpha.png").c_str(), 0, rgba.data(), 0,
+        }
+        png_image Image{};
+        Image.version = PNG_IMAGE_VERSION;
+        Image.width = Image.height = 40;
+        Image.format = PNG_FORMAT_RGBA;
+        ASSERT_TRUE(png_image_write_to_file(&Image, (Dir / "alpha.png").c_str(), 0, Rgba.data(), 0,
                                             nullptr));
     }
     struct Case {
         std::string Src;
         int W, H;
     };
-    const Case cases[] = {
-        {j + "testorig.jpg", 100, 65},
-        {j + "derived/testorig_grey.jpg", 100, 65},
-        {dir / "alpha.png", 100, 100},
-        {Data + "/pngsuite/basn3p04.png", 100, 100},
-        {Data + "/bmpsuite/g/pal1.bmp", 100, 50},
+    const Case Cases[] = {
+        {J + "testorig.jpg", 100, 65},
+        {J + "derived/testorig_grey.jpg", 100, 65},
+        {Dir / "alpha.png", 100, 100},
+        {kData + "/pngsuite/basn3p04.png", 100, 100},
+        {kData + "/bmpsuite/g/pal1.bmp", 100, 50},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Src);
-        ASSERT_TRUE(CreateThumbnail(c.Src, dir / "t.jpg", 100, 100));
-        ExpectThumbnailFile(dir / "t.jpg", c.W, c.H, 96, 96);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Src);
+        ASSERT_TRUE(CreateThumbnail(C.Src, Dir / "t.jpg", 100, 100));
+        ExpectThumbnailFile(Dir / "t.jpg", C.W, C.H, 96, 96);
         // The same bytes as the maker's steps taken by hand.
-        TDibGraphic resized;
-        ThumbnailByHand(c.Src, dir / "byhand.jpg", 100, &resized);
-        EXPECT_EQ(ReadWholeFile(dir / "t.jpg"), ReadWholeFile(dir / "byhand.jpg"));
+        TDibGraphic Resized;
+        ThumbnailByHand(C.Src, Dir / "byhand.jpg", 100, &Resized);
+        EXPECT_EQ(ReadWholeFile(Dir / "t.jpg"), ReadWholeFile(Dir / "byhand.jpg"));
         // Before encoding, a palette source's thumbnail holds only the source's colours.
-        const TDibGraphic source = Decode(c.Src);
-        EXPECT_EQ(resized.PixelFormat(), source.PixelFormat());
-        if (source.PixelFormat() != TPixelFormat::pfTrueColor) {
-            EXPECT_EQ(resized.Palette, source.Palette);
-            for (int y = 0; y < resized.Height(); ++y)
-                for (int x = 0; x < resized.Width(); ++x)
-                    ASSERT_LT(resized.ScanLine(y)[x], source.Palette.size());
+        const TDibGraphic Source = Decode(C.Src);
+        EXPECT_EQ(Resized.PixelFormat(), Source.PixelFormat());
+        if (Source.PixelFormat() != TPixelFormat::pfTrueColor) {
+            EXPECT_EQ(Resized.Palette, Source.Palette);
+            for (int Y = 0; Y < Resized.Height(); ++Y) {
+                for (int X = 0; X < Resized.Width(); ++X) {
+                    ASSERT_LT(Resized.ScanLine(Y)[X], Source.Palette.size());
+                }
+            }
         }
     }
     // Transparent parts come out black, the opaque half white.
-    ASSERT_TRUE(CreateThumbnail(dir / "alpha.png", dir / "a.jpg", 100, 100));
-    const TDibGraphic a = Decode(dir / "a.jpg");
-    const std::uint8_t* row = a.ScanLine(50);
-    EXPECT_GT(row[3 * 10], 240);
-    EXPECT_LT(row[3 * 90], 12);
-    EXPECT_LT(row[3 * 90 + 1], 12);
+    ASSERT_TRUE(CreateThumbnail(Dir / "alpha.png", Dir / "a.jpg", 100, 100));
+    const TDibGraphic A = Decode(Dir / "a.jpg");
+    const std::uint8_t* Row = A.ScanLine(50);
+    EXPECT_GT(Row[3 * 10], 240);
+    EXPECT_LT(Row[3 * 90], 12);
+    EXPECT_LT(Row[3 * 90 + 1], 12);
 }
 
 TEST(CreateThumbnail, FittedSizesAndZeroSides) {
-    TempDir dir;
+    TempDir Dir;
     struct Case {
         int W, H, FitW, FitH;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {640, 480, 100, 75}, {50, 50, 100, 100}, {51, 76, 67, 99}, {149, 100, 99, 67}};
-    for (const Case& c : cases) {
-        WriteGradientBmp(dir / "s.bmp", c.W, c.H);
-        ASSERT_TRUE(CreateThumbnail(dir / "s.bmp", dir / "s.jpg", 100, 100));
-        ExpectThumbnailFile(dir / "s.jpg", c.FitW, c.FitH, 96, 96);
+    for (const Case& C : Cases) {
+        WriteGradientBmp(Dir / "s.bmp", C.W, C.H);
+        ASSERT_TRUE(CreateThumbnail(Dir / "s.bmp", Dir / "s.jpg", 100, 100));
+        ExpectThumbnailFile(Dir / "s.jpg", C.FitW, C.FitH, 96, 96);
     }
 }
 
 TEST(CreateThumbnail, DensityOfTheSourceInDotsPerInch) {
-    TempDir dir;
-    TJpegGraphic src;
-    src.SetSize(64, 48, TPixelFormat::pfTrueColor);
-    for (int y = 0; y < 48; ++y)
-        std::fill(src.ScanLine(y), src.ScanLine(y) + src.RowBytes(), std::uint8_t(y * 5));
-    src.XDpi = src.YDpi = 300;
-    src.SaveToFile(dir / "dpi.jpg");
-    ASSERT_TRUE(CreateThumbnail(dir / "dpi.jpg", dir / "t1.jpg", 100, 100));
-    ExpectThumbnailFile(dir / "t1.jpg", 100, 75, 300, 300);
+    TempDir Dir;
+    TJpegGraphic Src;
+    Src.SetSize(64, 48, TPixelFormat::pfTrueColor);
+    for (int Y = 0; Y < 48; ++Y) {
+        std::fill(Src.ScanLine(Y), Src.ScanLine(Y) + Src.RowBytes(), std::uint8_t(Y * 5));
+    }
+    Src.XDpi = Src.YDpi = 300;
+    Src.SaveToFile(Dir / "dpi.jpg");
+    ASSERT_TRUE(CreateThumbnail(Dir / "dpi.jpg", Dir / "t1.jpg", 100, 100));
+    ExpectThumbnailFile(Dir / "t1.jpg", 100, 75, 300, 300);
     // 118 dots per centimetre: unit 2 and densities patched into the JFIF marker.
-    auto bytes = ReadWholeFile(dir / "dpi.jpg");
-    ASSERT_EQ(bytes[3], 0xE0);
-    bytes[13] = 2;
-    bytes[14] = 0, bytes[15] = 118, bytes[16] = 0, bytes[17] = 118;
-    WriteTestBytes(dir / "dpcm.jpg", bytes);
-    ASSERT_TRUE(CreateThumbnail(dir / "dpcm.jpg", dir / "t2.jpg", 100, 100));
-    ExpectThumbnailFile(dir / "t2.jpg", 100, 75, 300, 300);
+    auto Bytes = ReadWholeFile(Dir / "dpi.jpg");
+    ASSERT_EQ(Bytes[3], 0xE0);
+    Bytes[13] = 2;
+    Bytes[14] = 0, Bytes[15] = 118, Bytes[16] = 0, Bytes[17] = 118;
+    WriteTestBytes(Dir / "dpcm.jpg", Bytes);
+    ASSERT_TRUE(CreateThumbnail(Dir / "dpcm.jpg", Dir / "t2.jpg", 100, 100));
+    ExpectThumbnailFile(Dir / "t2.jpg", 100, 75, 300, 300);
 }
 
 TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
-    TempDir dir;
-    const std::string jpeg = Data + "/libjpeg-turbo-testimages/testorig.jpg";
-    fs::copy_file(jpeg, dir / "x.gif");
-    WriteTestFile(dir / "nosig.png", "this is not a PNG file at all");
-    TTestJpegOptions cmyk;
-    cmyk.Space = JCS_CMYK;
-    ASSERT_TRUE(WriteTestJpeg(dir / "cmyk.jpg", 16, 16, cmyk));
-    auto damaged = ReadWholeFile(jpeg);
-    damaged.resize(damaged.size() / 3);
-    WriteTestBytes(dir / "damaged.jpg", damaged);
-    WriteGradientBmp(dir / "thin.bmp", 1000, 12); // fits to 100 x 1: resize refused
-    for (const char* name :
+    TempDir Dir;
+    const std::string Jpeg = kData + "/libjpeg-turbo-testimages/testorig.jpg";
+    fs::copy_file(Jpeg, Dir / "x.gif");
+    WriteTestFile(Dir / "nosig.png", "this is not a PNG file at all");
+    TTestJpegOptions Cmyk;
+    Cmyk.Space = JCS_CMYK;
+    ASSERT_TRUE(WriteTestJpeg(Dir / "cmyk.jpg", 16, 16, Cmyk));
+    auto Damaged = ReadWholeFile(Jpeg);
+    Damaged.resize(Damaged.size() / 3);
+    WriteTestBytes(Dir / "damaged.jpg", Damaged);
+    WriteGradientBmp(Dir / "thin.bmp", 1000, 12); // fits to 100 x 1: resize refused
+    for (const char* Name :
          {"x.gif", "nosig.png", "cmyk.jpg", "damaged.jpg", "thin.bmp", "missing.jpg"}) {
-        WriteTestFile(dir / "dst.jpg", "old thumbnail");
-        EXPECT_FALSE(CreateThumbnail(dir / name, dir / "dst.jpg", 100, 100)) << name;
-        EXPECT_EQ(ReadTestFile(dir / "dst.jpg"), "old thumbnail") << name;
+        WriteTestFile(Dir / "dst.jpg", "old thumbnail");
+        EXPECT_FALSE(CreateThumbnail(Dir / Name, Dir / "dst.jpg", 100, 100)) << Name;
+        EXPECT_EQ(ReadTestFile(Dir / "dst.jpg"), "old thumbnail") << Name;
     }
     // A thumbnail that cannot be created.
-    EXPECT_FALSE(CreateThumbnail(jpeg, dir / "no/such/folder.jpg", 100, 100));
+    EXPECT_FALSE(CreateThumbnail(Jpeg, Dir / "no/such/folder.jpg", 100, 100));
 }
 
 TEST(CreateThumbnail, ZeroSideFitLeavesAnEmptyFile) {
-    TempDir dir;
-    WriteGradientBmp(dir / "line.bmp", 1000, 1); // fits to 100 x 0
-    WriteTestFile(dir / "dst.jpg", "old thumbnail");
-    EXPECT_FALSE(CreateThumbnail(dir / "line.bmp", dir / "dst.jpg", 100, 100));
-    ASSERT_TRUE(fs::exists(dir / "dst.jpg"));
-    EXPECT_EQ(fs::file_size(dir / "dst.jpg"), 0u);
-    EXPECT_FALSE(CreateThumbnail(dir / "line.bmp", dir / "new.jpg", 100, 100));
-    EXPECT_EQ(fs::file_size(dir / "new.jpg"), 0u);
+    TempDir Dir;
+    WriteGradientBmp(Dir / "line.bmp", 1000, 1); // fits to 100 x 0
+    WriteTestFile(Dir / "dst.jpg", "old thumbnail");
+    EXPECT_FALSE(CreateThumbnail(Dir / "line.bmp", Dir / "dst.jpg", 100, 100));
+    ASSERT_TRUE(fs::exists(Dir / "dst.jpg"));
+    EXPECT_EQ(fs::file_size(Dir / "dst.jpg"), 0u);
+    EXPECT_FALSE(CreateThumbnail(Dir / "line.bmp", Dir / "new.jpg", 100, 100));
+    EXPECT_EQ(fs::file_size(Dir / "new.jpg"), 0u);
 }
 
 TEST(CreateThumbnail, SecondCallReplacesTheFirstThumbnail) {
-    TempDir dir;
-    WriteGradientBmp(dir / "wide.bmp", 300, 100);
-    WriteGradientBmp(dir / "tall.bmp", 100, 300);
-    ASSERT_TRUE(CreateThumbnail(dir / "wide.bmp", dir / "t.jpg", 100, 100));
-    ExpectThumbnailFile(dir / "t.jpg", 100, 33, 96, 96);
-    ASSERT_TRUE(CreateThumbnail(dir / "tall.bmp", dir / "t.jpg", 100, 100));
-    ExpectThumbnailFile(dir / "t.jpg", 33, 100, 96, 96);
+    TempDir Dir;
+    WriteGradientBmp(Dir / "wide.bmp", 300, 100);
+    WriteGradientBmp(Dir / "tall.bmp", 100, 300);
+    ASSERT_TRUE(CreateThumbnail(Dir / "wide.bmp", Dir / "t.jpg", 100, 100));
+    ExpectThumbnailFile(Dir / "t.jpg", 100, 33, 96, 96);
+    ASSERT_TRUE(CreateThumbnail(Dir / "tall.bmp", Dir / "t.jpg", 100, 100));
+    ExpectThumbnailFile(Dir / "t.jpg", 33, 100, 96, 96);
 }

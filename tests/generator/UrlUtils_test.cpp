@@ -31,8 +31,9 @@ TEST(UrlUtils, UrlEncodeKeepsTheSafeSetAndEscapesEveryOtherByte) {
         {"\xC3\xA5.jpg", "%C3%A5.jpg"}, // "å" byte by byte
         {"Zz09", "Zz09"},
     };
-    for (const Case& C : Cases)
+    for (const Case& C : Cases) {
         EXPECT_EQ(UrlEncode(C.In), C.Out) << "input " << C.In;
+    }
 }
 
 } // namespace

@@ -27,44 +27,46 @@ struct TBmpFixture {
     std::optional<std::uint32_t> FileSize, ImageSize;
 
     std::vector<std::uint8_t> Bytes() const {
-        std::vector<std::uint8_t> info;
-        auto put = [&info](std::uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                info.push_back(std::uint8_t(v >> (8 * i)));
+        std::vector<std::uint8_t> Info;
+        auto Put = [&Info](std::uint32_t V, int Bytes) {
+            for (int I = 0; I < Bytes; ++I) {
+                Info.push_back(std::uint8_t(V >> (8 * I)));
+            }
         };
-        const std::uint32_t offset = 14 + HeaderSize + 4 * std::uint32_t(Table.size());
-        const std::uint32_t total = offset + std::uint32_t(Pixels.size());
-        put('B' | 'M' << 8, 2), put(FileSize.value_or(total), 4), put(0, 4), put(offset, 4);
-        put(HeaderSize, 4), put(std::uint32_t(Width), 4), put(std::uint32_t(Height), 4);
-        put(1, 2), put(BitCount, 2), put(Compression, 4);
-        put(ImageSize.value_or(std::uint32_t(Pixels.size())), 4);
-        put(std::uint32_t(XDensity), 4), put(std::uint32_t(YDensity), 4);
-        put(ColorsUsed, 4), put(0, 4);
-        info.resize(14 + HeaderSize, 0); // a short header is cut, a long one zero-filled
-        for (const std::uint32_t v : Table)
-            put(v, 4);
-        info.insert(info.end(), Pixels.begin(), Pixels.end());
-        return info;
+        const std::uint32_t Offset = 14 + HeaderSize + 4 * std::uint32_t(Table.size());
+        const std::uint32_t Total = Offset + std::uint32_t(Pixels.size());
+        Put('B' | 'M' << 8, 2), Put(FileSize.value_or(Total), 4), Put(0, 4), Put(Offset, 4);
+        Put(HeaderSize, 4), Put(std::uint32_t(Width), 4), Put(std::uint32_t(Height), 4);
+        Put(1, 2), Put(BitCount, 2), Put(Compression, 4);
+        Put(ImageSize.value_or(std::uint32_t(Pixels.size())), 4);
+        Put(std::uint32_t(XDensity), 4), Put(std::uint32_t(YDensity), 4);
+        Put(ColorsUsed, 4), Put(0, 4);
+        Info.resize(14 + HeaderSize, 0); // a short header is cut, a long one zero-filled
+        for (const std::uint32_t V : Table) {
+            Put(V, 4);
+        }
+        Info.insert(Info.end(), Pixels.begin(), Pixels.end());
+        return Info;
     }
 };
 
-void Rle8(TBmpFixture& f, std::vector<std::uint8_t> codes) {
-    f.Compression = 1;
-    f.Pixels = std::move(codes);
+void Rle8(TBmpFixture& F, std::vector<std::uint8_t> Codes) {
+    F.Compression = 1;
+    F.Pixels = std::move(Codes);
 }
 
-void Rle4(TBmpFixture& f, std::vector<std::uint8_t> codes) {
-    f.BitCount = 4;
-    f.Compression = 2;
-    f.Pixels = std::move(codes);
+void Rle4(TBmpFixture& F, std::vector<std::uint8_t> Codes) {
+    F.BitCount = 4;
+    F.Compression = 2;
+    F.Pixels = std::move(Codes);
 }
 
-void BitFields16(TBmpFixture& f, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    f.BitCount = 16;
-    f.Compression = 3;
-    f.ColorsUsed = 0;
-    f.Table = {r, g, b};
-    f.Pixels.assign(2 * 8, 0x55);
+void BitFields16(TBmpFixture& F, std::uint32_t R, std::uint32_t G, std::uint32_t B) {
+    F.BitCount = 16;
+    F.Compression = 3;
+    F.ColorsUsed = 0;
+    F.Table = {R, G, B};
+    F.Pixels.assign(2 * 8, 0x55);
 }
 
 struct TCase {
@@ -73,136 +75,110 @@ struct TCase {
     bool Decodes;
 };
 
-const TCase Cases[] = {
+const TCase kCases[] = {
     // Valid files next to each rule's border.
     {"plain 8-bit palette", [](TBmpFixture&) {}, true},
     {"declared sizes left as zero",
-     [](TBmpFixture& f) {
-         f.FileSize = 0;
-         f.ImageSize = 0;
+     [](TBmpFixture& F) {
+         F.FileSize = 0;
+         F.ImageSize = 0;
      },
      true},
     {"sizes counting the padding the last row lacks",
-     [](TBmpFixture& f) { // 24 bits, 3 wide: 9 bytes a row, padded to 12
-         f.BitCount = 24, f.Width = 3, f.ColorsUsed = 0, f.Table.clear();
-         f.Pixels.assign(12 + 9, 0x40);
-         f.ImageSize = 24;
-         f.FileSize = 54 + 24;
+     [](TBmpFixture& F) { // 24 bits, 3 wide: 9 bytes a row, padded to 12
+         F.BitCount = 24, F.Width = 3, F.ColorsUsed = 0, F.Table.clear();
+         F.Pixels.assign(12 + 9, 0x40);
+         F.ImageSize = 24;
+         F.FileSize = 54 + 24;
      },
      true},
     {"OS/2 header cut after its first fields",
-     [](TBmpFixture& f) {
-         f.HeaderSize = 16; // no palette size: the full 256 would follow, four are there
+     [](TBmpFixture& F) {
+         F.HeaderSize = 16; // no palette size: the full 256 would follow, four are there
      },
      true},
     {"more palette entries than the depth uses, all in the file",
-     [](TBmpFixture& f) {
-         f.ColorsUsed = 300;
-         f.Table.resize(300);
+     [](TBmpFixture& F) {
+         F.ColorsUsed = 300;
+         F.Table.resize(300);
      },
      true},
     {"true colour carrying a palette",
-     [](TBmpFixture& f) {
-         f.BitCount = 24;
-         f.Pixels.assign(2 * 12, 0x40);
+     [](TBmpFixture& F) {
+         F.BitCount = 24;
+         F.Pixels.assign(2 * 12, 0x40);
      },
      true},
     {"RLE8 runs, absolute run and delta inside the picture",
-     [](TBmpFixture& f) { Rle8(f, {2, 1, 0, 2, 1, 0, 1, 3, 0, 0, 0, 3, 0, 1, 2, 0, 1, 3, 0, 1}); },
+     [](TBmpFixture& F) { Rle8(F, {2, 1, 0, 2, 1, 0, 1, 3, 0, 0, 0, 3, 0, 1, 2, 0, 1, 3, 0, 1}); },
      true},
     {"RLE8 delta to the row end, then an end of line after the last row",
-     [](TBmpFixture& f) {
-         Rle8(f, {2, 1, 0, 2, 2, 1, 0, 0});
-     },
+     [](TBmpFixture& F) { Rle8(F, {2, 1, 0, 2, 2, 1, 0, 0}); }, true},
+    {"RLE4 runs filling the rows", [](TBmpFixture& F) { Rle4(F, {4, 0x12, 0, 0, 4, 0x30, 0, 1}); },
      true},
-    {"RLE4 runs filling the rows",
-     [](TBmpFixture& f) {
-         Rle4(f, {4, 0x12, 0, 0, 4, 0x30, 0, 1});
-     },
-     true},
-    {"bit fields 5-6-5", [](TBmpFixture& f) { BitFields16(f, 0xF800, 0x07E0, 0x001F); }, true},
+    {"bit fields 5-6-5", [](TBmpFixture& F) { BitFields16(F, 0xF800, 0x07E0, 0x001F); }, true},
     {"bit fields of odd widths in any order",
-     [](TBmpFixture& f) { BitFields16(f, 0x0007, 0xFFC0, 0x0038); }, true},
+     [](TBmpFixture& F) { BitFields16(F, 0x0007, 0xFFC0, 0x0038); }, true},
 
     // The faults.
-    {"file size larger than the file", [](TBmpFixture& f) { f.FileSize = 54 + 16 + 8 + 1; }, false},
-    {"image size larger than the pixel data", [](TBmpFixture& f) { f.ImageSize = 9; }, false},
-    {"header size between two layouts", [](TBmpFixture& f) { f.HeaderSize = 66; }, false},
-    {"header size beyond the last layout", [](TBmpFixture& f) { f.HeaderSize = 200; }, false},
-    {"palette size beyond the file", [](TBmpFixture& f) { f.ColorsUsed = 5; }, false},
+    {"file size larger than the file", [](TBmpFixture& F) { F.FileSize = 54 + 16 + 8 + 1; }, false},
+    {"image size larger than the pixel data", [](TBmpFixture& F) { F.ImageSize = 9; }, false},
+    {"header size between two layouts", [](TBmpFixture& F) { F.HeaderSize = 66; }, false},
+    {"header size beyond the last layout", [](TBmpFixture& F) { F.HeaderSize = 200; }, false},
+    {"palette size beyond the file", [](TBmpFixture& F) { F.ColorsUsed = 5; }, false},
     {"no palette entry at all",
-     [](TBmpFixture& f) {
-         f.ColorsUsed = 0;
-         f.Table.clear();
+     [](TBmpFixture& F) {
+         F.ColorsUsed = 0;
+         F.Table.clear();
      },
      false},
-    {"pixel index beyond the palette", [](TBmpFixture& f) { f.Pixels[5] = 4; }, false},
+    {"pixel index beyond the palette", [](TBmpFixture& F) { F.Pixels[5] = 4; }, false},
     {"1-bit pixel of the missing second colour",
-     [](TBmpFixture& f) {
-         f.BitCount = 1, f.ColorsUsed = 1, f.Table = {0xFFFFFF};
-         f.Pixels = {0x00, 0, 0, 0, 0x10, 0, 0, 0};
+     [](TBmpFixture& F) {
+         F.BitCount = 1, F.ColorsUsed = 1, F.Table = {0xFFFFFF};
+         F.Pixels = {0x00, 0, 0, 0, 0x10, 0, 0, 0};
      },
      false},
-    {"RLE8 index beyond the palette",
-     [](TBmpFixture& f) {
-         Rle8(f, {4, 1, 0, 0, 4, 7, 0, 1});
-     },
+    {"RLE8 index beyond the palette", [](TBmpFixture& F) { Rle8(F, {4, 1, 0, 0, 4, 7, 0, 1}); },
      false},
-    {"RLE8 run past the row end",
-     [](TBmpFixture& f) {
-         Rle8(f, {5, 1, 0, 0, 4, 1, 0, 1});
-     },
-     false},
+    {"RLE8 run past the row end", [](TBmpFixture& F) { Rle8(F, {5, 1, 0, 0, 4, 1, 0, 1}); }, false},
     {"RLE8 absolute run past the row end",
-     [](TBmpFixture& f) {
-         Rle8(f, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1});
-     },
+     [](TBmpFixture& F) { Rle8(F, {2, 1, 0, 3, 1, 2, 3, 0, 0, 1}); }, false},
+    {"RLE4 run past the row end", [](TBmpFixture& F) { Rle4(F, {5, 0x12, 0, 0, 0, 1}); }, false},
+    {"RLE delta past the row end", [](TBmpFixture& F) { Rle8(F, {2, 1, 0, 2, 3, 0, 0, 1}); },
      false},
-    {"RLE4 run past the row end",
-     [](TBmpFixture& f) {
-         Rle4(f, {5, 0x12, 0, 0, 0, 1});
-     },
+    {"RLE delta past the last row", [](TBmpFixture& F) { Rle8(F, {2, 1, 0, 2, 0, 3, 0, 1}); },
      false},
-    {"RLE delta past the row end",
-     [](TBmpFixture& f) {
-         Rle8(f, {2, 1, 0, 2, 3, 0, 0, 1});
-     },
+    {"bit field empty", [](TBmpFixture& F) { BitFields16(F, 0xFF00, 0x00FF, 0); }, false},
+    {"bit fields overlapping", [](TBmpFixture& F) { BitFields16(F, 0xF800, 0x0FE0, 0x001F); },
      false},
-    {"RLE delta past the last row",
-     [](TBmpFixture& f) {
-         Rle8(f, {2, 1, 0, 2, 0, 3, 0, 1});
-     },
+    {"bit field not contiguous", [](TBmpFixture& F) { BitFields16(F, 0xF800, 0x07E0, 0x0015); },
      false},
-    {"bit field empty", [](TBmpFixture& f) { BitFields16(f, 0xFF00, 0x00FF, 0); }, false},
-    {"bit fields overlapping", [](TBmpFixture& f) { BitFields16(f, 0xF800, 0x0FE0, 0x001F); },
+    {"bit field outside the pixel", [](TBmpFixture& F) { BitFields16(F, 0x1F000, 0x07E0, 0x1F); },
      false},
-    {"bit field not contiguous", [](TBmpFixture& f) { BitFields16(f, 0xF800, 0x07E0, 0x0015); },
-     false},
-    {"bit field outside the pixel", [](TBmpFixture& f) { BitFields16(f, 0x1F000, 0x07E0, 0x1F); },
-     false},
-    {"negative density", [](TBmpFixture& f) { f.YDensity = -2835; }, false},
+    {"negative density", [](TBmpFixture& F) { F.YDensity = -2835; }, false},
 };
 
 } // namespace
 
 TEST(BmpReader, DeclarationsThatDoNotHoldMakeTheFileUnreadable) {
-    for (const TCase& c : Cases) {
-        TBmpFixture f;
-        c.Change(f);
-        const std::vector<std::uint8_t> bytes = f.Bytes();
-        TPicture p;
-        std::string error = "(decoded)";
+    for (const TCase& C : kCases) {
+        TBmpFixture F;
+        C.Change(F);
+        const std::vector<std::uint8_t> Bytes = F.Bytes();
+        TPicture P;
+        std::string Error = "(decoded)";
         try {
-            p.LoadFromMemory(bytes.data(), bytes.size(), "bmp");
-        } catch (const EInvalidGraphic& e) {
-            error = e.what();
+            P.LoadFromMemory(Bytes.data(), Bytes.size(), "bmp");
+        } catch (const EInvalidGraphic& E) {
+            Error = E.what();
         }
-        if (c.Decodes) {
-            EXPECT_EQ(error, "(decoded)") << c.Name;
-            EXPECT_EQ(p.Graphic().Width(), f.Width) << c.Name;
+        if (C.Decodes) {
+            EXPECT_EQ(Error, "(decoded)") << C.Name;
+            EXPECT_EQ(P.Graphic().Width(), F.Width) << C.Name;
         } else {
-            EXPECT_EQ(error, "Bitmap image is not valid") << c.Name;
-            EXPECT_TRUE(p.Graphic().Empty()) << c.Name;
+            EXPECT_EQ(Error, "Bitmap image is not valid") << C.Name;
+            EXPECT_TRUE(P.Graphic().Empty()) << C.Name;
         }
     }
 }

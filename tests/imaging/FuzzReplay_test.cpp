@@ -10,11 +10,11 @@ namespace {
 class PictureInputs : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PictureInputs, ReplayedThroughTheReader) {
-    const std::string ext = GetParam();
-    const std::uint64_t saved = MaxPicturePixels();
+    const std::string Ext = GetParam();
+    const std::uint64_t Saved = MaxPicturePixels();
     SetMaxPicturePixels(std::uint64_t(1) << 22);
-    fuzz::Replay(ext, [&](const std::uint8_t* d, std::size_t n) { fuzz::Picture(d, n, ext); });
-    SetMaxPicturePixels(saved);
+    fuzz::Replay(Ext, [&](const std::uint8_t* D, std::size_t N) { fuzz::Picture(D, N, Ext); });
+    SetMaxPicturePixels(Saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(FuzzReplay, PictureInputs, ::testing::Values("bmp", "jpeg", "png"));

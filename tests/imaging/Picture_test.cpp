@@ -31,156 +31,163 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Data = SampleData();
+const std::string kData = SampleData();
 
-TDibGraphic Load(const std::string& path) {
-    TPicture p;
-    p.LoadFromFile(path);
-    return p.Graphic();
+TDibGraphic Load(const std::string& Path) {
+    TPicture P;
+    P.LoadFromFile(Path);
+    return P.Graphic();
 }
 
-std::string LoadError(const std::string& path) {
+std::string LoadError(const std::string& Path) {
     try {
-        Load(path);
-    } catch (const EInvalidGraphic& e) {
-        return e.what();
+        Load(Path);
+    } catch (const EInvalidGraphic& E) {
+        return E.what();
     }
     return "(loaded)";
 }
 
-TPaletteEntry PixelAt(const TDibGraphic& g, int x, int y) {
-    const std::uint8_t* p = g.ScanLine(y);
-    if (g.PixelFormat() == TPixelFormat::pfTrueColor)
-        return {p[3 * x], p[3 * x + 1], p[3 * x + 2]};
-    return g.Palette.at(p[x]);
+TPaletteEntry PixelAt(const TDibGraphic& G, int X, int Y) {
+    const std::uint8_t* P = G.ScanLine(Y);
+    if (G.PixelFormat() == TPixelFormat::pfTrueColor) {
+        return {P[3 * X], P[3 * X + 1], P[3 * X + 2]};
+    }
+    return G.Palette.at(P[X]);
 }
 
-int MaxDifference(const TDibGraphic& a, const TDibGraphic& b) {
-    int worst = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const TPaletteEntry p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-            worst = std::max({worst, std::abs(p.Red - q.Red), std::abs(p.Green - q.Green),
-                              std::abs(p.Blue - q.Blue)});
+int MaxDifference(const TDibGraphic& A, const TDibGraphic& B) {
+    int Worst = 0;
+    for (int Y = 0; Y < A.Height(); ++Y) {
+        for (int X = 0; X < A.Width(); ++X) {
+            const TPaletteEntry P = PixelAt(A, X, Y), Q = PixelAt(B, X, Y);
+            Worst = std::max({Worst, std::abs(P.Red - Q.Red), std::abs(P.Green - Q.Green),
+                              std::abs(P.Blue - Q.Blue)});
         }
-    return worst;
+    }
+    return Worst;
 }
 
 // The uncompressed original of libjpeg's test picture (binary PPM).
-TDibGraphic LoadPpm(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int w, h, max;
-    in >> magic >> w >> h >> max;
-    in.get();
-    TDibGraphic g;
-    g.SetSize(w, h, TPixelFormat::pfTrueColor);
-    in.read(reinterpret_cast<char*>(g.ScanLine(0)), std::streamsize(g.RowBytes() * h));
-    return g;
+TDibGraphic LoadPpm(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::string Magic;
+    int W, H, Max;
+    In >> Magic >> W >> H >> Max;
+    In.get();
+    TDibGraphic G;
+    G.SetSize(W, H, TPixelFormat::pfTrueColor);
+    In.read(reinterpret_cast<char*>(G.ScanLine(0)), std::streamsize(G.RowBytes() * H));
+    return G;
 }
 
 // A progressive scan script of exactly `count` scans (DC, then single AC bands).
-std::vector<jpeg_scan_info> ManyScans(int count) {
-    std::vector<jpeg_scan_info> s;
-    s.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
-    for (int k = 1; int(s.size()) < count && k <= 63; ++k)
-        for (int c = 0; c < 3 && int(s.size()) < count; ++c)
-            s.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
-    return s;
+std::vector<jpeg_scan_info> ManyScans(int Count) {
+    std::vector<jpeg_scan_info> S;
+    S.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int K = 1; int(S.size()) < Count && K <= 63; ++K) {
+        for (int C = 0; C < 3 && int(S.size()) < Count; ++C) {
+            S.push_back({1, {C, 0, 0, 0}, K, K, 0, 0});
+        }
+    }
+    return S;
 }
 
 } // namespace
 
 TEST(PictureLoader, ChoosesTheReaderByExtensionWithoutRegardToCase) {
-    TempDir dir;
-    fs::copy_file(Data + "/libjpeg-turbo-testimages/testorig.jpg", dir / "a.JPG");
-    fs::copy_file(Data + "/libjpeg-turbo-testimages/testorig.jpg", dir / "a.Jpeg");
-    EXPECT_EQ(Load(dir / "a.JPG").Width(), 227);
-    EXPECT_EQ(Load(dir / "a.Jpeg").Height(), 149);
+    TempDir Dir;
+    fs::copy_file(kData + "/libjpeg-turbo-testimages/testorig.jpg", Dir / "a.JPG");
+    fs::copy_file(kData + "/libjpeg-turbo-testimages/testorig.jpg", Dir / "a.Jpeg");
+    EXPECT_EQ(Load(Dir / "a.JPG").Width(), 227);
+    EXPECT_EQ(Load(Dir / "a.Jpeg").Height(), 149);
     // Registered elsewhere or not at all, these extensions never decode, whatever the bytes.
-    for (const char* name : {"x.gif", "x.jpe", "x.tif", "x.tiff", "x.tga", "x.pcx", "x.ico",
+    for (const char* Name : {"x.gif", "x.jpe", "x.tif", "x.tiff", "x.tga", "x.pcx", "x.ico",
                              "x.wmf", "x", "dir.jpg/x"}) {
-        fs::create_directories(fs::path(dir / name).parent_path());
-        fs::copy_file(Data + "/libjpeg-turbo-testimages/testorig.jpg", dir / name);
-        EXPECT_EQ(LoadError(dir / name).rfind("Unknown picture file extension", 0), 0u) << name;
+        fs::create_directories(fs::path(Dir / Name).parent_path());
+        fs::copy_file(kData + "/libjpeg-turbo-testimages/testorig.jpg", Dir / Name);
+        EXPECT_EQ(LoadError(Dir / Name).rfind("Unknown picture file extension", 0), 0u) << Name;
     }
-    EXPECT_EQ(LoadError(dir / "missing.png"), "Cannot open file " + (dir / "missing.png"));
+    EXPECT_EQ(LoadError(Dir / "missing.png"), "Cannot open file " + (Dir / "missing.png"));
 }
 
 // Names that are no regular files are unreadable pictures, found without waiting on them. A
 // loader that blocks on the FIFOs is released after a few seconds by a writer that comes and
 // goes, so the fault shows as a failure instead of a hang.
 TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
-    TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((dir / "fifo-target").c_str(), 0600), 0);
-    fs::create_symlink(dir / "fifo-target", dir / "linked-fifo.png");
-    fs::create_symlink("/dev/null", dir / "null.bmp");
-    fs::create_symlink("/dev/zero", dir / "zero.jpeg");
-    fs::create_directory(dir / "folder.jpg");
-    const TBoundSocket sock(dir / "socket.png");
-    ASSERT_GE(sock.Fd(), 0);
+    TempDir Dir;
+    ASSERT_EQ(::mkfifo((Dir / "fifo.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((Dir / "fifo-target").c_str(), 0600), 0);
+    fs::create_symlink(Dir / "fifo-target", Dir / "linked-fifo.png");
+    fs::create_symlink("/dev/null", Dir / "null.bmp");
+    fs::create_symlink("/dev/zero", Dir / "zero.jpeg");
+    fs::create_directory(Dir / "folder.jpg");
+    const TBoundSocket Sock(Dir / "socket.png");
+    ASSERT_GE(Sock.Fd(), 0);
 
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::thread release([&] {
-        std::unique_lock lock(m);
-        auto wait = std::chrono::milliseconds(3000);
-        while (!cv.wait_for(lock, wait, [&] { return done; })) {
-            for (const char* fifo : {"fifo.jpg", "fifo-target"})
-                if (const int fd = ::open((dir / fifo).c_str(), O_RDWR | O_NONBLOCK); fd >= 0)
-                    ::close(fd);
-            wait = std::chrono::milliseconds(100);
+    std::mutex M;
+    std::condition_variable Cv;
+    bool Done = false;
+    std::thread Release([&] {
+        std::unique_lock Lock(M);
+        auto Wait = std::chrono::milliseconds(3000);
+        while (!Cv.wait_for(Lock, Wait, [&] { return Done; })) {
+            for (const char* Fifo : {"fifo.jpg", "fifo-target"}) {
+                if (const int Fd = ::open((Dir / Fifo).c_str(), O_RDWR | O_NONBLOCK); Fd >= 0) {
+                    ::close(Fd);
+                }
+            }
+            Wait = std::chrono::milliseconds(100);
         }
     });
-    const auto start = std::chrono::steady_clock::now();
-    for (const char* name :
-         {"fifo.jpg", "linked-fifo.png", "null.bmp", "zero.jpeg", "folder.jpg", "socket.png"})
-        EXPECT_EQ(LoadError(dir / name), "Cannot open file " + (dir / name)) << name;
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    {
-        std::lock_guard lock(m);
-        done = true;
+    const auto Start = std::chrono::steady_clock::now();
+    for (const char* Name :
+         {"fifo.jpg", "linked-fifo.png", "null.bmp", "zero.jpeg", "folder.jpg", "socket.png"}) {
+        EXPECT_EQ(LoadError(Dir / Name), "Cannot open file " + (Dir / Name)) << Name;
     }
-    cv.notify_one();
-    release.join();
+    const auto Elapsed = std::chrono::steady_clock::now() - Start;
+    {
+        std::lock_guard Lock(M);
+        Done = true;
+    }
+    Cv.notify_one();
+    Release.join();
 
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    EXPECT_LT(Elapsed, std::chrono::seconds(3));
 
     // An empty regular file is still read, and refused by its reader.
-    WriteTestBytes(dir / "empty.jpg", {});
-    EXPECT_EQ(LoadError(dir / "empty.jpg"), "Empty input file");
+    WriteTestBytes(Dir / "empty.jpg", {});
+    EXPECT_EQ(LoadError(Dir / "empty.jpg"), "Empty input file");
 }
 
 TEST(PictureLoader, FromMemoryMatchesFromFile) {
-    const auto bytes = ReadWholeFile(Data + "/pngsuite/basn2c08.png");
-    TPicture p;
-    p.LoadFromMemory(bytes.data(), bytes.size(), "PNG");
-    EXPECT_EQ(MaxDifference(p.Graphic(), Load(Data + "/pngsuite/basn2c08.png")), 0);
-    EXPECT_THROW(p.LoadFromMemory(bytes.data(), bytes.size(), "gif"), EInvalidGraphic);
-    EXPECT_TRUE(p.Graphic().Empty());
+    const auto Bytes = ReadWholeFile(kData + "/pngsuite/basn2c08.png");
+    TPicture P;
+    P.LoadFromMemory(Bytes.data(), Bytes.size(), "PNG");
+    EXPECT_EQ(MaxDifference(P.Graphic(), Load(kData + "/pngsuite/basn2c08.png")), 0);
+    EXPECT_THROW(P.LoadFromMemory(Bytes.data(), Bytes.size(), "gif"), EInvalidGraphic);
+    EXPECT_TRUE(P.Graphic().Empty());
 }
 
 // bmpsuite's "good" files: every one decodes, and the variants of one picture agree.
 TEST(BmpReader, GoodSuiteDecodesAndVariantsAgree) {
-    const std::string g = Data + "/bmpsuite/g/";
-    for (const auto& entry : fs::directory_iterator(g)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        const TDibGraphic pic = Load(entry.path());
-        const bool oneBit = entry.path().filename().string().rfind("pal1", 0) == 0;
-        EXPECT_EQ(pic.PixelFormat(),
-                  oneBit ? TPixelFormat::pfBlackWhite : TPixelFormat::pfTrueColor);
-        EXPECT_EQ(pic.XDpi, 96);
-        EXPECT_EQ(pic.YDpi, 96);
-        EXPECT_GE(pic.Width(), 124);
+    const std::string G = kData + "/bmpsuite/g/";
+    for (const auto& Entry : fs::directory_iterator(G)) {
+        SCOPED_TRACE(Entry.path().filename().string());
+        const TDibGraphic Pic = Load(Entry.path());
+        const bool OneBit = Entry.path().filename().string().rfind("pal1", 0) == 0;
+        EXPECT_EQ(Pic.PixelFormat(),
+                  OneBit ? TPixelFormat::pfBlackWhite : TPixelFormat::pfTrueColor);
+        EXPECT_EQ(Pic.XDpi, 96);
+        EXPECT_EQ(Pic.YDpi, 96);
+        EXPECT_GE(Pic.Width(), 124);
     }
     struct Case {
         const char* File;
         const char* Reference;
         int Tolerance;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"pal8-0.bmp", "pal8.bmp", 0},        {"pal8os2.bmp", "pal8.bmp", 0},
         {"pal8rle.bmp", "pal8.bmp", 0},       {"pal8topdown.bmp", "pal8.bmp", 0},
         {"pal8v4.bmp", "pal8.bmp", 0},        {"pal8v5.bmp", "pal8.bmp", 0},
@@ -191,165 +198,171 @@ TEST(BmpReader, GoodSuiteDecodesAndVariantsAgree) {
         {"rgb16-565pal.bmp", "rgb24.bmp", 4}, {"pal1wb.bmp", "pal1.bmp", 0},
         {"pal1bg.bmp", "pal1.bmp", 0}, // blue and green: the darker one black
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.File);
-        const TDibGraphic a = Load(g + c.File), b = Load(g + c.Reference);
-        ASSERT_EQ(a.Height(), b.Height());
-        EXPECT_LE(MaxDifference(a, b), c.Tolerance);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const TDibGraphic A = Load(G + C.File), B = Load(G + C.Reference);
+        ASSERT_EQ(A.Height(), B.Height());
+        EXPECT_LE(MaxDifference(A, B), C.Tolerance);
     }
 }
 
 TEST(BmpReader, RowsPaddedAndOrderedAsStored) {
-    TempDir dir;
+    TempDir Dir;
     // 5 pixels wide: rows padded to 16 bytes; bottom-up storage.
-    WriteTestBmp24(dir / "a.bmp", 5, 3, [](int x, int y) {
-        return TestRgb{std::uint8_t(x * 50), std::uint8_t(y * 100), 7};
+    WriteTestBmp24(Dir / "a.bmp", 5, 3, [](int X, int Y) {
+        return TestRgb{std::uint8_t(X * 50), std::uint8_t(Y * 100), 7};
     });
-    const TDibGraphic pic = Load(dir / "a.bmp");
-    ASSERT_EQ(pic.Width(), 5);
-    ASSERT_EQ(pic.Height(), 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(PixelAt(pic, x, y),
-                      (TPaletteEntry{std::uint8_t(x * 50), std::uint8_t(y * 100), 7}));
+    const TDibGraphic Pic = Load(Dir / "a.bmp");
+    ASSERT_EQ(Pic.Width(), 5);
+    ASSERT_EQ(Pic.Height(), 3);
+    for (int Y = 0; Y < 3; ++Y) {
+        for (int X = 0; X < 5; ++X) {
+            EXPECT_EQ(PixelAt(Pic, X, Y),
+                      (TPaletteEntry{std::uint8_t(X * 50), std::uint8_t(Y * 100), 7}));
+        }
+    }
 }
 
 TEST(BmpReader, DamagedFilesFail) {
-    TempDir dir;
-    WriteTestBmp24(dir / "a.bmp", 64, 64, [](int, int) { return TestRgb{1, 2, 3}; });
-    auto bytes = ReadWholeFile(dir / "a.bmp");
-    auto truncated = bytes;
-    truncated.resize(bytes.size() - 200);
-    WriteTestBytes(dir / "short.bmp", truncated);
-    EXPECT_NE(LoadError(dir / "short.bmp"), "(loaded)");
-    auto huge = bytes; // 2^20 x 2^20 declared
-    huge[18] = 0, huge[19] = 0, huge[20] = 0x10, huge[22] = 0, huge[23] = 0, huge[24] = 0x10;
-    WriteTestBytes(dir / "huge.bmp", huge);
-    EXPECT_NE(LoadError(dir / "huge.bmp"), "(loaded)");
-    WriteTestBytes(dir / "empty.bmp", {});
-    EXPECT_NE(LoadError(dir / "empty.bmp"), "(loaded)");
+    TempDir Dir;
+    WriteTestBmp24(Dir / "a.bmp", 64, 64, [](int, int) { return TestRgb{1, 2, 3}; });
+    auto Bytes = ReadWholeFile(Dir / "a.bmp");
+    auto Truncated = Bytes;
+    Truncated.resize(Bytes.size() - 200);
+    WriteTestBytes(Dir / "short.bmp", Truncated);
+    EXPECT_NE(LoadError(Dir / "short.bmp"), "(loaded)");
+    auto Huge = Bytes; // 2^20 x 2^20 declared
+    Huge[18] = 0, Huge[19] = 0, Huge[20] = 0x10, Huge[22] = 0, Huge[23] = 0, Huge[24] = 0x10;
+    WriteTestBytes(Dir / "huge.bmp", Huge);
+    EXPECT_NE(LoadError(Dir / "huge.bmp"), "(loaded)");
+    WriteTestBytes(Dir / "empty.bmp", {});
+    EXPECT_NE(LoadError(Dir / "empty.bmp"), "(loaded)");
     // The "bad" suite must never crash; whatever decodes is a well-formed picture.
-    for (const auto& entry : fs::directory_iterator(Data + "/bmpsuite/b")) {
-        TPicture p;
+    for (const auto& Entry : fs::directory_iterator(kData + "/bmpsuite/b")) {
+        TPicture P;
         try {
-            p.LoadFromFile(entry.path());
-            EXPECT_GT(p.Graphic().Width(), 0);
+            P.LoadFromFile(Entry.path());
+            EXPECT_GT(P.Graphic().Width(), 0);
         } catch (const EInvalidGraphic&) {
         }
     }
 }
 
 TEST(JpegReader, ColourAndGreyAtFullSize) {
-    const std::string d = Data + "/libjpeg-turbo-testimages/";
-    const TDibGraphic original = LoadPpm(d + "testorig.ppm");
-    for (const char* name : {"testorig.jpg", "testimgint.jpg", "testimgari.jpg",
+    const std::string D = kData + "/libjpeg-turbo-testimages/";
+    const TDibGraphic Original = LoadPpm(D + "testorig.ppm");
+    for (const char* Name : {"testorig.jpg", "testimgint.jpg", "testimgari.jpg",
                              "derived/testorig_progressive.jpg", "derived/testorig_restart1.jpg",
                              "derived/testorig_444_q90.jpg", "derived/testorig_422.jpg"}) {
-        SCOPED_TRACE(name);
-        const TDibGraphic pic = Load(d + name);
-        EXPECT_EQ(pic.PixelFormat(), TPixelFormat::pfTrueColor);
-        ASSERT_EQ(pic.Width(), 227);
-        ASSERT_EQ(pic.Height(), 149);
-        EXPECT_GT(Psnr(pic, original), 30);
+        SCOPED_TRACE(Name);
+        const TDibGraphic Pic = Load(D + Name);
+        EXPECT_EQ(Pic.PixelFormat(), TPixelFormat::pfTrueColor);
+        ASSERT_EQ(Pic.Width(), 227);
+        ASSERT_EQ(Pic.Height(), 149);
+        EXPECT_GT(Psnr(Pic, Original), 30);
     }
-    for (const char* name :
+    for (const char* Name :
          {"derived/testorig_grey.jpg", "derived/testorig_grey_progressive.jpg"}) {
-        const TDibGraphic pic = Load(d + name);
-        EXPECT_EQ(pic.PixelFormat(), TPixelFormat::pfGrey256);
-        EXPECT_EQ(pic.Palette, GreyPalette(256));
+        const TDibGraphic Pic = Load(D + Name);
+        EXPECT_EQ(Pic.PixelFormat(), TPixelFormat::pfGrey256);
+        EXPECT_EQ(Pic.Palette, GreyPalette(256));
     }
-    EXPECT_EQ(Load(d + "derived/testorig_rot90.jpg").Width(), 144);
-    EXPECT_NE(LoadError(d + "monkey12.jpg"), "(loaded)");
+    EXPECT_EQ(Load(D + "derived/testorig_rot90.jpg").Width(), 144);
+    EXPECT_NE(LoadError(D + "monkey12.jpg"), "(loaded)");
 }
 
 TEST(JpegReader, ResolutionFromJfifDensity) {
-    TempDir dir;
+    TempDir Dir;
     struct Case {
         int Unit, X, Y, WantX, WantY;
     };
-    const Case cases[] = {{1, 300, 300, 300, 300}, {2, 118, 118, 300, 300}, {1, 72, 150, 72, 150},
+    const Case Cases[] = {{1, 300, 300, 300, 300}, {2, 118, 118, 300, 300}, {1, 72, 150, 72, 150},
                           {0, 1, 1, 96, 96},       {2, 1, 3, 3, 8}, // 2.54 -> 3, 7.62 -> 8
                           {2, 25, 75, 64, 190},  // ties to even: 63.5 -> 64, 190.5 -> 190
                           {3, 300, 300, 96, 96}, // an unknown unit
                           {1, 0, 300, 96, 300}}; // a zero density states nothing
-    for (const Case& c : cases) {
-        TTestJpegOptions o;
-        o.DensityUnit = c.Unit, o.XDensity = c.X, o.YDensity = c.Y;
-        ASSERT_TRUE(WriteTestJpeg(dir / "d.jpg", 16, 16, o));
-        const TDibGraphic pic = Load(dir / "d.jpg");
-        EXPECT_EQ(pic.XDpi, c.WantX) << c.Unit << " " << c.X;
-        EXPECT_EQ(pic.YDpi, c.WantY) << c.Unit << " " << c.Y;
+    for (const Case& C : Cases) {
+        TTestJpegOptions O;
+        O.DensityUnit = C.Unit, O.XDensity = C.X, O.YDensity = C.Y;
+        ASSERT_TRUE(WriteTestJpeg(Dir / "d.jpg", 16, 16, O));
+        const TDibGraphic Pic = Load(Dir / "d.jpg");
+        EXPECT_EQ(Pic.XDpi, C.WantX) << C.Unit << " " << C.X;
+        EXPECT_EQ(Pic.YDpi, C.WantY) << C.Unit << " " << C.Y;
     }
     // Without a JFIF marker (an Adobe file here) the screen resolution stands.
-    EXPECT_EQ(Load(Data + "/libjpeg-turbo-testimages/testimgari.jpg").XDpi, 96);
+    EXPECT_EQ(Load(kData + "/libjpeg-turbo-testimages/testimgari.jpg").XDpi, 96);
 }
 
 TEST(JpegReader, RefusesCmykDamageAndOversizedFiles) {
-    TempDir dir;
-    TTestJpegOptions cmyk;
-    cmyk.Space = JCS_CMYK;
-    ASSERT_TRUE(WriteTestJpeg(dir / "cmyk.jpg", 32, 32, cmyk));
-    EXPECT_NE(LoadError(dir / "cmyk.jpg"), "(loaded)");
+    TempDir Dir;
+    TTestJpegOptions Cmyk;
+    Cmyk.Space = JCS_CMYK;
+    ASSERT_TRUE(WriteTestJpeg(Dir / "cmyk.jpg", 32, 32, Cmyk));
+    EXPECT_NE(LoadError(Dir / "cmyk.jpg"), "(loaded)");
 
-    ASSERT_TRUE(WriteTestJpeg(dir / "ok.jpg", 64, 64, {}));
-    auto bytes = ReadWholeFile(dir / "ok.jpg");
-    auto truncated = bytes;
-    truncated.resize(bytes.size() / 2);
-    WriteTestBytes(dir / "short.jpg", truncated);
-    EXPECT_NE(LoadError(dir / "short.jpg"), "(loaded)");
+    ASSERT_TRUE(WriteTestJpeg(Dir / "ok.jpg", 64, 64, {}));
+    auto Bytes = ReadWholeFile(Dir / "ok.jpg");
+    auto Truncated = Bytes;
+    Truncated.resize(Bytes.size() / 2);
+    WriteTestBytes(Dir / "short.jpg", Truncated);
+    EXPECT_NE(LoadError(Dir / "short.jpg"), "(loaded)");
 
     // The frame claims 60000 x 60000 pixels: refused from the header.
-    const JpegStructure s = ParseJpegStructure(bytes);
-    ASSERT_TRUE(s.Valid);
-    for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            bytes[i + 5] = 0xEA, bytes[i + 6] = 0x60, bytes[i + 7] = 0xEA, bytes[i + 8] = 0x60;
+    const JpegStructure S = ParseJpegStructure(Bytes);
+    ASSERT_TRUE(S.Valid);
+    for (std::size_t I = 2; I + 8 < Bytes.size(); ++I) {
+        if (Bytes[I] == 0xFF && Bytes[I + 1] == 0xC0) {
+            Bytes[I + 5] = 0xEA, Bytes[I + 6] = 0x60, Bytes[I + 7] = 0xEA, Bytes[I + 8] = 0x60;
             break;
         }
-    WriteTestBytes(dir / "huge.jpg", bytes);
-    EXPECT_NE(LoadError(dir / "huge.jpg"), "(loaded)");
-    WriteTestBytes(dir / "empty.jpg", {});
-    EXPECT_NE(LoadError(dir / "empty.jpg"), "(loaded)");
+    }
+    WriteTestBytes(Dir / "huge.jpg", Bytes);
+    EXPECT_NE(LoadError(Dir / "huge.jpg"), "(loaded)");
+    WriteTestBytes(Dir / "empty.jpg", {});
+    EXPECT_NE(LoadError(Dir / "empty.jpg"), "(loaded)");
 }
 
 TEST(JpegReader, ProgressiveScansLimited) {
-    TempDir dir;
-    for (int scans : {MaxJpegScans, MaxJpegScans + 1}) {
-        TTestJpegOptions o;
-        o.Scans = ManyScans(scans);
-        ASSERT_TRUE(WriteTestJpeg(dir / "p.jpg", 32, 32, o));
-        ASSERT_EQ(ParseJpegStructure(ReadWholeFile(dir / "p.jpg")).ScanCount, scans);
-        if (scans <= MaxJpegScans)
-            EXPECT_EQ(Load(dir / "p.jpg").Width(), 32);
-        else
-            EXPECT_NE(LoadError(dir / "p.jpg"), "(loaded)");
+    TempDir Dir;
+    for (int Scans : {kMaxJpegScans, kMaxJpegScans + 1}) {
+        TTestJpegOptions O;
+        O.Scans = ManyScans(Scans);
+        ASSERT_TRUE(WriteTestJpeg(Dir / "p.jpg", 32, 32, O));
+        ASSERT_EQ(ParseJpegStructure(ReadWholeFile(Dir / "p.jpg")).ScanCount, Scans);
+        if (Scans <= kMaxJpegScans) {
+            EXPECT_EQ(Load(Dir / "p.jpg").Width(), 32);
+        } else {
+            EXPECT_NE(LoadError(Dir / "p.jpg"), "(loaded)");
+        }
     }
 }
 
 TEST(PngReader, SuiteDecodesAndCorruptFilesFail) {
-    const std::string d = Data + "/pngsuite/";
-    for (const auto& entry : fs::directory_iterator(d)) {
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        const std::string error = LoadError(entry.path());
-        if (name[0] == 'x')
-            EXPECT_NE(error, "(loaded)");
-        else
-            EXPECT_EQ(error, "(loaded)");
+    const std::string D = kData + "/pngsuite/";
+    for (const auto& Entry : fs::directory_iterator(D)) {
+        const std::string Name = Entry.path().filename().string();
+        SCOPED_TRACE(Name);
+        const std::string Error = LoadError(Entry.path());
+        if (Name[0] == 'x') {
+            EXPECT_NE(Error, "(loaded)");
+        } else {
+            EXPECT_EQ(Error, "(loaded)");
+        }
     }
-    for (const char* name : {"xs1n0g01.png", "xs2n0g01.png", "xs4n0g01.png", "xs7n0g01.png",
-                             "xcrn0g04.png", "xlfn0g04.png"})
-        EXPECT_EQ(LoadError(d + name), "PNG file is not valid or corrupted") << name;
+    for (const char* Name : {"xs1n0g01.png", "xs2n0g01.png", "xs4n0g01.png", "xs7n0g01.png",
+                             "xcrn0g04.png", "xlfn0g04.png"}) {
+        EXPECT_EQ(LoadError(D + Name), "PNG file is not valid or corrupted") << Name;
+    }
 }
 
 TEST(PngReader, PixelFormats) {
-    const std::string d = Data + "/pngsuite/";
+    const std::string D = kData + "/pngsuite/";
     struct Case {
         const char* File;
         TPixelFormat Format;
         std::size_t PaletteSize;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"basn3p01.png", TPixelFormat::pfBlackWhite, 2},
         {"basn3p02.png", TPixelFormat::pfColor16, 4},
         {"basn3p04.png", TPixelFormat::pfColor16, 16},
@@ -361,141 +374,147 @@ TEST(PngReader, PixelFormats) {
         {"basn4a08.png", TPixelFormat::pfGrey256, 256},
         {"tbbn3p08.png", TPixelFormat::pfTrueColor, 0}, // palette with transparency
     };
-    for (const Case& c : cases) {
-        const TDibGraphic pic = Load(d + c.File);
-        EXPECT_EQ(pic.PixelFormat(), c.Format) << c.File;
-        EXPECT_EQ(pic.Palette.size(), c.PaletteSize) << c.File;
+    for (const Case& C : Cases) {
+        const TDibGraphic Pic = Load(D + C.File);
+        EXPECT_EQ(Pic.PixelFormat(), C.Format) << C.File;
+        EXPECT_EQ(Pic.Palette.size(), C.PaletteSize) << C.File;
     }
 }
 
 // Grey pictures stored alike, with different gamma statements.
 TEST(PngReader, GammaRule) {
-    const std::string d = Data + "/libpng-testpngs/";
-    const TDibGraphic srgb = Load(d + "gray-8-sRGB.png");
+    const std::string D = kData + "/libpng-testpngs/";
+    const TDibGraphic Srgb = Load(D + "gray-8-sRGB.png");
     struct Case {
         const char* File;
         double FileGamma; // 0: no correction
     };
-    const Case cases[] = {{"gray-8.png", 0.5},
+    const Case Cases[] = {{"gray-8.png", 0.5},
                           {"gray-8-1.8.png", 0.65909},
                           {"gray-8-linear.png", 1.0},
                           {"gray-8-sRGB.png", 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.File);
-        const TDibGraphic pic = Load(d + c.File);
-        ASSERT_EQ(pic.Width(), srgb.Width());
-        int worst = 0;
-        for (int y = 0; y < pic.Height(); ++y)
-            for (int x = 0; x < pic.Width(); ++x) {
-                const double v = srgb.ScanLine(y)[x] / 255.0;
-                const double want =
-                    c.FileGamma ? 255 * std::pow(v, 1 / (c.FileGamma * 2.2)) : 255 * v;
-                worst = std::max(worst, int(std::fabs(pic.ScanLine(y)[x] - want) + 0.5));
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const TDibGraphic Pic = Load(D + C.File);
+        ASSERT_EQ(Pic.Width(), Srgb.Width());
+        int Worst = 0;
+        for (int Y = 0; Y < Pic.Height(); ++Y) {
+            for (int X = 0; X < Pic.Width(); ++X) {
+                const double V = Srgb.ScanLine(Y)[X] / 255.0;
+                const double Want =
+                    C.FileGamma ? 255 * std::pow(V, 1 / (C.FileGamma * 2.2)) : 255 * V;
+                Worst = std::max(Worst, int(std::fabs(Pic.ScanLine(Y)[X] - Want) + 0.5));
             }
-        EXPECT_LE(worst, 1);
+        }
+        EXPECT_LE(Worst, 1);
     }
     // A palette picture's colours follow the same rule, once, whatever the index depth.
-    for (const char* bits : {"4", "8"}) {
-        SCOPED_TRACE(bits);
-        const TDibGraphic plain = Load(d + "palette-" + bits + ".png"),
-                          stated = Load(d + "palette-" + bits + "-sRGB.png");
-        ASSERT_EQ(plain.Palette.size(), stated.Palette.size());
-        for (std::size_t i = 0; i < plain.Palette.size(); ++i) {
-            const double v = stated.Palette[i].Red / 255.0;
-            EXPECT_NEAR(plain.Palette[i].Red, 255 * std::pow(v, 1 / 1.1), 0.51) << i;
+    for (const char* Bits : {"4", "8"}) {
+        SCOPED_TRACE(Bits);
+        const TDibGraphic Plain = Load(D + "palette-" + Bits + ".png"),
+                          Stated = Load(D + "palette-" + Bits + "-sRGB.png");
+        ASSERT_EQ(Plain.Palette.size(), Stated.Palette.size());
+        for (std::size_t I = 0; I < Plain.Palette.size(); ++I) {
+            const double V = Stated.Palette[I].Red / 255.0;
+            EXPECT_NEAR(Plain.Palette[I].Red, 255 * std::pow(V, 1 / 1.1), 0.51) << I;
         }
     }
     // Interlacing changes nothing.
-    const TDibGraphic plain = Load(Data + "/pngsuite/basn3p08.png"),
-                      interlaced = Load(Data + "/pngsuite/basi3p08.png");
-    EXPECT_EQ(plain.Palette, interlaced.Palette);
+    const TDibGraphic Plain = Load(kData + "/pngsuite/basn3p08.png"),
+                      Interlaced = Load(kData + "/pngsuite/basi3p08.png");
+    EXPECT_EQ(Plain.Palette, Interlaced.Palette);
     // Two bits per sample or fewer: never corrected.
-    EXPECT_EQ(MaxDifference(Load(d + "gray-2.png"), Load(d + "gray-2-sRGB.png")), 0);
+    EXPECT_EQ(MaxDifference(Load(D + "gray-2.png"), Load(D + "gray-2-sRGB.png")), 0);
 }
 
 TEST(PngReader, AlphaOverBackgroundChunkOrBlack) {
-    const std::string d = Data + "/pngsuite/";
-    const TDibGraphic black = Load(d + "bgan6a08.png"); // no bKGD
-    const TDibGraphic white = Load(d + "bgwn6a08.png"); // white bKGD
-    int transparent = 0, opaque = 0;
-    for (int y = 0; y < black.Height(); ++y)
-        for (int x = 0; x < black.Width(); ++x) {
-            const TPaletteEntry b = PixelAt(black, x, y), w = PixelAt(white, x, y);
-            ASSERT_GE(w.Red, b.Red);
-            if (b == TPaletteEntry{0, 0, 0} && w == TPaletteEntry{255, 255, 255})
-                ++transparent;
-            if (b == w)
-                ++opaque;
+    const std::string D = kData + "/pngsuite/";
+    const TDibGraphic Black = Load(D + "bgan6a08.png"); // no bKGD
+    const TDibGraphic White = Load(D + "bgwn6a08.png"); // white bKGD
+    int Transparent = 0, Opaque = 0;
+    for (int Y = 0; Y < Black.Height(); ++Y) {
+        for (int X = 0; X < Black.Width(); ++X) {
+            const TPaletteEntry B = PixelAt(Black, X, Y), W = PixelAt(White, X, Y);
+            ASSERT_GE(W.Red, B.Red);
+            if (B == TPaletteEntry{0, 0, 0} && W == TPaletteEntry{255, 255, 255}) {
+                ++Transparent;
+            }
+            if (B == W) {
+                ++Opaque;
+            }
         }
-    EXPECT_GT(transparent, 0);
-    EXPECT_GT(opaque, 0);
+    }
+    EXPECT_GT(Transparent, 0);
+    EXPECT_GT(Opaque, 0);
 }
 
 TEST(PngReader, ResolutionFromPhysicalPixelSize) {
-    const std::string d = Data + "/pngsuite/";
+    const std::string D = kData + "/pngsuite/";
     // cdfn: 1 x 4 pixels per unit of unknown unit; cdun: 1000 pixels per metre.
-    EXPECT_EQ(Load(d + "cdfn2c08.png").XDpi, 96);
-    const TDibGraphic metre = Load(d + "cdun2c08.png");
-    EXPECT_EQ(metre.XDpi, 25); // 1000 * 0.0254 = 25.4
-    EXPECT_EQ(metre.YDpi, 25);
-    EXPECT_EQ(Load(d + "basn2c08.png").XDpi, 96);
+    EXPECT_EQ(Load(D + "cdfn2c08.png").XDpi, 96);
+    const TDibGraphic Metre = Load(D + "cdun2c08.png");
+    EXPECT_EQ(Metre.XDpi, 25); // 1000 * 0.0254 = 25.4
+    EXPECT_EQ(Metre.YDpi, 25);
+    EXPECT_EQ(Load(D + "basn2c08.png").XDpi, 96);
 }
 
 namespace {
-int gWarnings = 0;
+int WarningCount = 0;
 void CountWarning(const std::string&) {
-    ++gWarnings;
+    ++WarningCount;
 }
 } // namespace
 
 TEST(PngReader, WarningsGoToTheInstalledHandlerOnly) {
-    const std::string file = Data + "/libpng-testpngs/crashers/empty_ancillary_chunks.png";
-    gWarnings = 0;
+    const std::string File = kData + "/libpng-testpngs/crashers/empty_ancillary_chunks.png";
+    WarningCount = 0;
     SetPngWarningHandler(&CountWarning);
-    EXPECT_EQ(LoadError(file), "(loaded)");
+    EXPECT_EQ(LoadError(File), "(loaded)");
     SetPngWarningHandler(nullptr);
-    EXPECT_GT(gWarnings, 0);
-    const int seen = gWarnings;
-    EXPECT_EQ(LoadError(file), "(loaded)");
-    EXPECT_EQ(gWarnings, seen);
+    EXPECT_GT(WarningCount, 0);
+    const int Seen = WarningCount;
+    EXPECT_EQ(LoadError(File), "(loaded)");
+    EXPECT_EQ(WarningCount, Seen);
 }
 
 TEST(PictureLimits, PixelLimitRefusesFromTheHeader) {
-    const std::uint64_t saved = MaxPicturePixels();
+    const std::uint64_t Saved = MaxPicturePixels();
     SetMaxPicturePixels(32 * 32 - 1);
-    const std::string d = Data + "/";
-    EXPECT_NE(LoadError(d + "pngsuite/basn2c08.png"), "(loaded)");
-    EXPECT_NE(LoadError(d + "bmpsuite/g/rgb24.bmp"), "(loaded)");
-    EXPECT_NE(LoadError(d + "libjpeg-turbo-testimages/testorig.jpg"), "(loaded)");
+    const std::string D = kData + "/";
+    EXPECT_NE(LoadError(D + "pngsuite/basn2c08.png"), "(loaded)");
+    EXPECT_NE(LoadError(D + "bmpsuite/g/rgb24.bmp"), "(loaded)");
+    EXPECT_NE(LoadError(D + "libjpeg-turbo-testimages/testorig.jpg"), "(loaded)");
     SetMaxPicturePixels(32 * 32);
-    EXPECT_EQ(LoadError(d + "pngsuite/basn2c08.png"), "(loaded)");
-    SetMaxPicturePixels(saved);
+    EXPECT_EQ(LoadError(D + "pngsuite/basn2c08.png"), "(loaded)");
+    SetMaxPicturePixels(Saved);
 }
 
 // A frame declaring far more blocks than its data could code is refused from the header.
 TEST(JpegReader, DeclaredSizeCheckedAgainstTheData) {
-    TempDir dir;
-    for (bool progressive : {false, true}) {
-        TTestJpegOptions o;
-        if (progressive)
-            o.Scans = ManyScans(10);
-        ASSERT_TRUE(WriteTestJpeg(dir / "ok.jpg", 64, 64, o));
-        auto bytes = ReadWholeFile(dir / "ok.jpg");
-        EXPECT_EQ(Load(dir / "ok.jpg").Width(), 64);
-        const int sof = progressive ? 0xC2 : 0xC0;
-        for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
-            if (bytes[i] == 0xFF && bytes[i + 1] == sof) {
-                bytes[i + 5] = 0x3E, bytes[i + 6] = 0x80; // 16000 x 16000, under the pixel limit
-                bytes[i + 7] = 0x3E, bytes[i + 8] = 0x80;
+    TempDir Dir;
+    for (bool Progressive : {false, true}) {
+        TTestJpegOptions O;
+        if (Progressive) {
+            O.Scans = ManyScans(10);
+        }
+        ASSERT_TRUE(WriteTestJpeg(Dir / "ok.jpg", 64, 64, O));
+        auto Bytes = ReadWholeFile(Dir / "ok.jpg");
+        EXPECT_EQ(Load(Dir / "ok.jpg").Width(), 64);
+        const int Sof = Progressive ? 0xC2 : 0xC0;
+        for (std::size_t I = 2; I + 8 < Bytes.size(); ++I) {
+            if (Bytes[I] == 0xFF && Bytes[I + 1] == Sof) {
+                Bytes[I + 5] = 0x3E, Bytes[I + 6] = 0x80; // 16000 x 16000, under the pixel limit
+                Bytes[I + 7] = 0x3E, Bytes[I + 8] = 0x80;
                 break;
             }
+        }
         // Refused before the picture is started, so before anything of its size exists.
         struct TStartSpy : TPictureSink {
             bool Started = false;
             bool Start(const TPictureInfo&) noexcept override { return Started = true; }
             bool Row(int, const std::uint8_t*) noexcept override { return true; }
-        } spy;
-        EXPECT_THROW(ReadJpeg(bytes.data(), bytes.size(), spy), EInvalidGraphic);
-        EXPECT_FALSE(spy.Started) << progressive;
+        } Spy;
+        EXPECT_THROW(ReadJpeg(Bytes.data(), Bytes.size(), Spy), EInvalidGraphic);
+        EXPECT_FALSE(Spy.Started) << Progressive;
     }
 }

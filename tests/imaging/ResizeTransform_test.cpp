@@ -14,272 +14,299 @@
 namespace {
 
 // A deterministic busy picture: gradients plus hashed noise.
-TDibGraphic TestPicture(int w, int h, TPixelFormat format = TPixelFormat::pfTrueColor) {
-    TDibGraphic g;
-    g.SetSize(w, h, format);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = g.ScanLine(y);
-        for (int i = 0; i < w * g.BytesPerPixel(); ++i) {
-            const unsigned noise = (unsigned(i) * 2654435761u ^ unsigned(y) * 40503u) >> 24;
-            row[i] = std::uint8_t((i * 255 / (w * g.BytesPerPixel()) + y * 3 + noise / 2) & 255);
+TDibGraphic TestPicture(int W, int H, TPixelFormat Format = TPixelFormat::pfTrueColor) {
+    TDibGraphic G;
+    G.SetSize(W, H, Format);
+    for (int Y = 0; Y < H; ++Y) {
+        std::uint8_t* Row = G.ScanLine(Y);
+        for (int I = 0; I < W * G.BytesPerPixel(); ++I) {
+            const unsigned Noise = (unsigned(I) * 2654435761u ^ unsigned(Y) * 40503u) >> 24;
+            Row[I] = std::uint8_t((I * 255 / (W * G.BytesPerPixel()) + Y * 3 + Noise / 2) & 255);
         }
     }
-    return g;
+    return G;
 }
 
-TDibGraphic Constant(int w, int h, TPixelFormat format, std::uint8_t value) {
-    TDibGraphic g;
-    g.SetSize(w, h, format);
-    for (int y = 0; y < h; ++y)
-        std::fill(g.ScanLine(y), g.ScanLine(y) + g.RowBytes(), value);
-    return g;
+TDibGraphic Constant(int W, int H, TPixelFormat Format, std::uint8_t Value) {
+    TDibGraphic G;
+    G.SetSize(W, H, Format);
+    for (int Y = 0; Y < H; ++Y) {
+        std::fill(G.ScanLine(Y), G.ScanLine(Y) + G.RowBytes(), Value);
+    }
+    return G;
 }
 
-TDibGraphic Resize(const TDibGraphic& src, int w, int h, int filter = LanczosFilter) {
-    TResizeTransform t;
-    t.TargetWidth = w;
-    t.TargetHeight = h;
-    t.Filter = filter;
-    TDibGraphic dst;
-    t.ApplyOnDest(src, dst);
-    return dst;
+TDibGraphic Resize(const TDibGraphic& Src, int W, int H, int Filter = kLanczosFilter) {
+    TResizeTransform T;
+    T.TargetWidth = W;
+    T.TargetHeight = H;
+    T.Filter = Filter;
+    TDibGraphic Dst;
+    T.ApplyOnDest(Src, Dst);
+    return Dst;
 }
 
-double Mean(const TDibGraphic& g) {
-    double sum = 0;
-    for (int y = 0; y < g.Height(); ++y)
-        for (std::size_t i = 0; i < g.RowBytes(); ++i)
-            sum += g.ScanLine(y)[i];
-    return sum / (double(g.RowBytes()) * g.Height());
+double Mean(const TDibGraphic& G) {
+    double Sum = 0;
+    for (int Y = 0; Y < G.Height(); ++Y) {
+        for (std::size_t I = 0; I < G.RowBytes(); ++I) {
+            Sum += G.ScanLine(Y)[I];
+        }
+    }
+    return Sum / (double(G.RowBytes()) * G.Height());
 }
 
 struct SizeCase {
     int SrcW, SrcH, DstW, DstH;
 };
-const SizeCase Sizes[] = {
+const SizeCase kSizes[] = {
     {640, 480, 100, 75}, {97, 50, 99, 51}, {3, 7, 42, 100},  {50, 50, 100, 100},
     {1000, 12, 100, 2},  {2, 2, 2, 2},     {31, 17, 30, 18}, {5, 300, 2, 120},
 };
 
 // Plain separable Lanczos-3 in double precision: horizontal pass, then vertical, each output
 // pixel the normalised sum over the source pixels inside the (widened when shrinking) kernel.
-std::vector<double> ReferenceAxis(const std::vector<double>& in, int n, int stride, int count,
-                                  int outN) {
-    std::vector<double> out(std::size_t(outN) * std::size_t(count));
-    const double scale = double(outN) / n;
-    const double stretch = scale < 1 ? 1 / scale : 1;
-    auto sinc = [](double v) {
-        return v == 0 ? 1.0 : std::sin(std::numbers::pi * v) / (std::numbers::pi * v);
+std::vector<double> ReferenceAxis(const std::vector<double>& In, int N, int Stride, int Count,
+                                  int OutN) {
+    std::vector<double> Out(std::size_t(OutN) * std::size_t(Count));
+    const double Scale = double(OutN) / N;
+    const double Stretch = Scale < 1 ? 1 / Scale : 1;
+    auto Sinc = [](double V) {
+        return V == 0 ? 1.0 : std::sin(std::numbers::pi * V) / (std::numbers::pi * V);
     };
-    for (int k = 0; k < count; ++k)
-        for (int i = 0; i < outN; ++i) {
-            const double centre = (i + 0.5) / scale - 0.5;
-            double sum = 0, weights = 0;
-            for (int j = 0; j < n; ++j) {
-                const double x = std::fabs(j - centre) / stretch;
-                if (x >= 3)
+    for (int K = 0; K < Count; ++K) {
+        for (int I = 0; I < OutN; ++I) {
+            const double Centre = (I + 0.5) / Scale - 0.5;
+            double Sum = 0, Weights = 0;
+            for (int J = 0; J < N; ++J) {
+                const double X = std::fabs(J - Centre) / Stretch;
+                if (X >= 3) {
                     continue;
-                const double w = sinc(x) * sinc(x / 3);
-                sum += w * in[std::size_t(j) * std::size_t(stride) + std::size_t(k)];
-                weights += w;
+                }
+                const double W = Sinc(X) * Sinc(X / 3);
+                Sum += W * In[std::size_t(J) * std::size_t(Stride) + std::size_t(K)];
+                Weights += W;
             }
-            out[std::size_t(i) * std::size_t(count) + std::size_t(k)] = sum / weights;
+            Out[std::size_t(I) * std::size_t(Count) + std::size_t(K)] = Sum / Weights;
         }
-    return out;
+    }
+    return Out;
 }
 
-TDibGraphic ReferenceLanczos(const TDibGraphic& src, int w, int h) {
-    const int c = src.BytesPerPixel();
-    const int sw = src.Width(), sh = src.Height();
-    std::vector<double> horizontal;
-    for (int y = 0; y < sh; ++y) {
-        std::vector<double> row(src.ScanLine(y), src.ScanLine(y) + src.RowBytes());
-        const std::vector<double> r = ReferenceAxis(row, sw, c, c, w);
-        horizontal.insert(horizontal.end(), r.begin(), r.end());
+TDibGraphic ReferenceLanczos(const TDibGraphic& Src, int W, int H) {
+    const int C = Src.BytesPerPixel();
+    const int Sw = Src.Width(), Sh = Src.Height();
+    std::vector<double> Horizontal;
+    for (int Y = 0; Y < Sh; ++Y) {
+        std::vector<double> Row(Src.ScanLine(Y), Src.ScanLine(Y) + Src.RowBytes());
+        const std::vector<double> R = ReferenceAxis(Row, Sw, C, C, W);
+        Horizontal.insert(Horizontal.end(), R.begin(), R.end());
     }
     // Vertical: each column of w * c samples.
-    const std::vector<double> v = ReferenceAxis(horizontal, sh, w * c, w * c, h);
-    TDibGraphic out;
-    out.SetSize(w, h, src.PixelFormat());
-    for (int y = 0; y < h; ++y)
-        for (int i = 0; i < w * c; ++i)
-            out.ScanLine(y)[i] = std::uint8_t(std::clamp(
-                std::lround(v[std::size_t(y) * std::size_t(w * c) + std::size_t(i)]), 0L, 255L));
-    return out;
+    const std::vector<double> V = ReferenceAxis(Horizontal, Sh, W * C, W * C, H);
+    TDibGraphic Out;
+    Out.SetSize(W, H, Src.PixelFormat());
+    for (int Y = 0; Y < H; ++Y) {
+        for (int I = 0; I < W * C; ++I) {
+            Out.ScanLine(Y)[I] = std::uint8_t(std::clamp(
+                std::lround(V[std::size_t(Y) * std::size_t(W * C) + std::size_t(I)]), 0L, 255L));
+        }
+    }
+    return Out;
 }
 
 } // namespace
 
 TEST(ResizeTransform, GivesExactlyTheTargetSizeKeepingFormatAndResolution) {
-    for (const SizeCase& c : Sizes) {
-        TDibGraphic src = TestPicture(c.SrcW, c.SrcH);
-        src.XDpi = 300;
-        src.YDpi = 72;
-        const TDibGraphic dst = Resize(src, c.DstW, c.DstH);
-        EXPECT_EQ(dst.Width(), c.DstW);
-        EXPECT_EQ(dst.Height(), c.DstH);
-        EXPECT_EQ(dst.PixelFormat(), TPixelFormat::pfTrueColor);
-        EXPECT_EQ(dst.XDpi, 300);
-        EXPECT_EQ(dst.YDpi, 72);
+    for (const SizeCase& C : kSizes) {
+        TDibGraphic Src = TestPicture(C.SrcW, C.SrcH);
+        Src.XDpi = 300;
+        Src.YDpi = 72;
+        const TDibGraphic Dst = Resize(Src, C.DstW, C.DstH);
+        EXPECT_EQ(Dst.Width(), C.DstW);
+        EXPECT_EQ(Dst.Height(), C.DstH);
+        EXPECT_EQ(Dst.PixelFormat(), TPixelFormat::pfTrueColor);
+        EXPECT_EQ(Dst.XDpi, 300);
+        EXPECT_EQ(Dst.YDpi, 72);
     }
 }
 
 TEST(ResizeTransform, RefusesTargetsBelowTwoAndLeavesTheDestination) {
-    const TDibGraphic src = TestPicture(100, 100);
-    const int targets[][2] = {{1, 50}, {50, 1}, {0, 0}, {1, 1}, {-5, 10}};
-    for (const auto& t : targets) {
-        TResizeTransform r;
-        r.TargetWidth = t[0];
-        r.TargetHeight = t[1];
-        TDibGraphic dst = TestPicture(7, 5);
-        EXPECT_THROW(r.ApplyOnDest(src, dst), EInvalidGraphic) << t[0] << "x" << t[1];
-        EXPECT_EQ(dst.Width(), 7);
-        EXPECT_EQ(dst.Height(), 5);
+    const TDibGraphic Src = TestPicture(100, 100);
+    const int Targets[][2] = {{1, 50}, {50, 1}, {0, 0}, {1, 1}, {-5, 10}};
+    for (const auto& T : Targets) {
+        TResizeTransform R;
+        R.TargetWidth = T[0];
+        R.TargetHeight = T[1];
+        TDibGraphic Dst = TestPicture(7, 5);
+        EXPECT_THROW(R.ApplyOnDest(Src, Dst), EInvalidGraphic) << T[0] << "x" << T[1];
+        EXPECT_EQ(Dst.Width(), 7);
+        EXPECT_EQ(Dst.Height(), 5);
     }
-    TResizeTransform r;
-    r.TargetWidth = r.TargetHeight = 10;
-    TDibGraphic dst;
-    EXPECT_THROW(r.ApplyOnDest(TDibGraphic(), dst), EInvalidGraphic);
-    r.Filter = ResizeFilterCount;
-    EXPECT_THROW(r.ApplyOnDest(src, dst), EInvalidGraphic);
+    TResizeTransform R;
+    R.TargetWidth = R.TargetHeight = 10;
+    TDibGraphic Dst;
+    EXPECT_THROW(R.ApplyOnDest(TDibGraphic(), Dst), EInvalidGraphic);
+    R.Filter = kResizeFilterCount;
+    EXPECT_THROW(R.ApplyOnDest(Src, Dst), EInvalidGraphic);
 }
 
 TEST(ResizeTransform, ConstantPictureStaysExactlyConstantWithEveryFilter) {
-    for (int filter = 0; filter < ResizeFilterCount; ++filter)
-        for (const SizeCase& c : Sizes)
-            for (auto format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256})
-                for (std::uint8_t v : {0, 1, 128, 254, 255}) {
-                    const TDibGraphic dst =
-                        Resize(Constant(c.SrcW, c.SrcH, format, v), c.DstW, c.DstH, filter);
-                    for (int y = 0; y < dst.Height(); ++y)
-                        for (std::size_t i = 0; i < dst.RowBytes(); ++i)
-                            ASSERT_EQ(dst.ScanLine(y)[i], v)
-                                << "filter " << filter << " " << c.SrcW << "x" << c.SrcH;
+    for (int Filter = 0; Filter < kResizeFilterCount; ++Filter) {
+        for (const SizeCase& C : kSizes) {
+            for (auto Format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256}) {
+                for (std::uint8_t V : {0, 1, 128, 254, 255}) {
+                    const TDibGraphic Dst =
+                        Resize(Constant(C.SrcW, C.SrcH, Format, V), C.DstW, C.DstH, Filter);
+                    for (int Y = 0; Y < Dst.Height(); ++Y) {
+                        for (std::size_t I = 0; I < Dst.RowBytes(); ++I) {
+                            ASSERT_EQ(Dst.ScanLine(Y)[I], V)
+                                << "filter " << Filter << " " << C.SrcW << "x" << C.SrcH;
+                        }
+                    }
                 }
+            }
+        }
+    }
 }
 
 TEST(ResizeTransform, MeanStaysWithinTwoLevelsWithEveryFilter) {
-    for (int filter = 0; filter < ResizeFilterCount; ++filter)
-        for (const SizeCase& c : Sizes) {
-            if (c.SrcW * c.SrcH < 100)
+    for (int Filter = 0; Filter < kResizeFilterCount; ++Filter) {
+        for (const SizeCase& C : kSizes) {
+            if (C.SrcW * C.SrcH < 100) {
                 continue; // too few pixels for a meaningful mean
-            const TDibGraphic src = TestPicture(c.SrcW, c.SrcH);
-            const TDibGraphic dst = Resize(src, c.DstW, c.DstH, filter);
-            EXPECT_NEAR(Mean(dst), Mean(src), 2.0)
-                << "filter " << filter << " " << c.SrcW << "x" << c.SrcH;
+            }
+            const TDibGraphic Src = TestPicture(C.SrcW, C.SrcH);
+            const TDibGraphic Dst = Resize(Src, C.DstW, C.DstH, Filter);
+            EXPECT_NEAR(Mean(Dst), Mean(Src), 2.0)
+                << "filter " << Filter << " " << C.SrcW << "x" << C.SrcH;
         }
+    }
 }
 
 TEST(ResizeTransform, AgreesWithDoublePrecisionLanczos3) {
-    const SizeCase cases[] = {{64, 48, 13, 10}, {37, 23, 11, 7},  {20, 20, 50, 31},
+    const SizeCase Cases[] = {{64, 48, 13, 10}, {37, 23, 11, 7},  {20, 20, 50, 31},
                               {97, 50, 99, 51}, {120, 9, 40, 30}, {10, 80, 3, 24}};
-    for (const SizeCase& c : cases)
-        for (auto format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256}) {
-            const TDibGraphic src = TestPicture(c.SrcW, c.SrcH, format);
-            const double psnr =
-                Psnr(Resize(src, c.DstW, c.DstH), ReferenceLanczos(src, c.DstW, c.DstH));
-            EXPECT_GE(psnr, 45) << c.SrcW << "x" << c.SrcH << " -> " << c.DstW << "x" << c.DstH;
+    for (const SizeCase& C : Cases) {
+        for (auto Format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256}) {
+            const TDibGraphic Src = TestPicture(C.SrcW, C.SrcH, Format);
+            const double PsnrDb =
+                Psnr(Resize(Src, C.DstW, C.DstH), ReferenceLanczos(Src, C.DstW, C.DstH));
+            EXPECT_GE(PsnrDb, 45) << C.SrcW << "x" << C.SrcH << " -> " << C.DstW << "x" << C.DstH;
         }
+    }
 }
 
 TEST(ResizeTransform, PaletteResultsAreNearestPaletteColoursLowestIndexOnTies) {
     // Entries 0 and 2 are the same red; a picture drawn with entry 2 comes back as entry 0.
-    TDibGraphic src;
-    src.SetSize(40, 30, TPixelFormat::pfColor16);
-    src.Palette = {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 255, 0}};
-    for (int y = 0; y < 30; ++y)
-        std::fill(src.ScanLine(y), src.ScanLine(y) + 40, std::uint8_t(2));
-    TDibGraphic dst = Resize(src, 9, 7);
-    EXPECT_EQ(dst.PixelFormat(), TPixelFormat::pfColor16);
-    EXPECT_EQ(dst.Palette, src.Palette);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x)
-            ASSERT_EQ(dst.ScanLine(y)[x], 0);
+    TDibGraphic Src;
+    Src.SetSize(40, 30, TPixelFormat::pfColor16);
+    Src.Palette = {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 255, 0}};
+    for (int Y = 0; Y < 30; ++Y) {
+        std::fill(Src.ScanLine(Y), Src.ScanLine(Y) + 40, std::uint8_t(2));
+    }
+    TDibGraphic Dst = Resize(Src, 9, 7);
+    EXPECT_EQ(Dst.PixelFormat(), TPixelFormat::pfColor16);
+    EXPECT_EQ(Dst.Palette, Src.Palette);
+    for (int Y = 0; Y < 7; ++Y) {
+        for (int X = 0; X < 9; ++X) {
+            ASSERT_EQ(Dst.ScanLine(Y)[X], 0);
+        }
+    }
 
     // Blue and green halves: every result pixel is one of the palette's indices, and the
     // halves keep their colours away from the seam.
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            src.ScanLine(y)[x] = x < 20 ? 1 : 3;
-    dst = Resize(src, 20, 15);
-    for (int y = 0; y < 15; ++y) {
-        EXPECT_EQ(dst.ScanLine(y)[0], 1);
-        EXPECT_EQ(dst.ScanLine(y)[19], 3);
-        for (int x = 0; x < 20; ++x)
-            ASSERT_LT(dst.ScanLine(y)[x], 4);
+    for (int Y = 0; Y < 30; ++Y) {
+        for (int X = 0; X < 40; ++X) {
+            Src.ScanLine(Y)[X] = X < 20 ? 1 : 3;
+        }
+    }
+    Dst = Resize(Src, 20, 15);
+    for (int Y = 0; Y < 15; ++Y) {
+        EXPECT_EQ(Dst.ScanLine(Y)[0], 1);
+        EXPECT_EQ(Dst.ScanLine(Y)[19], 3);
+        for (int X = 0; X < 20; ++X) {
+            ASSERT_LT(Dst.ScanLine(Y)[X], 4);
+        }
     }
 
     // 256 greys: the result holds only greys of the palette.
-    const TDibGraphic grey = Resize(TestPicture(50, 40, TPixelFormat::pfGrey256), 17, 13);
-    EXPECT_EQ(grey.PixelFormat(), TPixelFormat::pfGrey256);
-    EXPECT_EQ(grey.Palette, GreyPalette(256));
+    const TDibGraphic Grey = Resize(TestPicture(50, 40, TPixelFormat::pfGrey256), 17, 13);
+    EXPECT_EQ(Grey.PixelFormat(), TPixelFormat::pfGrey256);
+    EXPECT_EQ(Grey.Palette, GreyPalette(256));
 }
 
 TEST(ResizeTransform, WithoutInterpolationTakesSourcePixels) {
-    TDibGraphic src;
-    src.SetSize(8, 4, TPixelFormat::pfGrey256);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x)
-            src.ScanLine(y)[x] = std::uint8_t(x * 10 + y);
-    TResizeTransform t;
-    t.TargetWidth = 4;
-    t.TargetHeight = 2;
-    t.Interpolate = false;
-    TDibGraphic dst;
-    t.ApplyOnDest(src, dst);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(dst.ScanLine(y)[x], (2 * x + 1) * 10 + 2 * y + 1);
+    TDibGraphic Src;
+    Src.SetSize(8, 4, TPixelFormat::pfGrey256);
+    for (int Y = 0; Y < 4; ++Y) {
+        for (int X = 0; X < 8; ++X) {
+            Src.ScanLine(Y)[X] = std::uint8_t(X * 10 + Y);
+        }
+    }
+    TResizeTransform T;
+    T.TargetWidth = 4;
+    T.TargetHeight = 2;
+    T.Interpolate = false;
+    TDibGraphic Dst;
+    T.ApplyOnDest(Src, Dst);
+    for (int Y = 0; Y < 2; ++Y) {
+        for (int X = 0; X < 4; ++X) {
+            EXPECT_EQ(Dst.ScanLine(Y)[X], (2 * X + 1) * 10 + 2 * Y + 1);
+        }
+    }
 }
 
 TEST(ResizeTransform, StreamedRowsGiveTheSameResult) {
-    const TDibGraphic src = TestPicture(300, 200);
-    const TDibGraphic whole = Resize(src, 77, 51);
-    TResizeTransform t;
-    t.TargetWidth = 77;
-    t.TargetHeight = 51;
-    TPictureInfo info;
-    info.Width = 300;
-    info.Height = 200;
-    ASSERT_TRUE(t.Start(info));
-    for (int y = 0; y < 200; ++y)
-        ASSERT_TRUE(t.Row(y, src.ScanLine(y)));
-    EXPECT_FALSE(t.Row(200, src.ScanLine(0)));
-    TDibGraphic streamed;
-    t.Finish(streamed);
-    EXPECT_EQ(Psnr(streamed, whole), 99);
+    const TDibGraphic Src = TestPicture(300, 200);
+    const TDibGraphic Whole = Resize(Src, 77, 51);
+    TResizeTransform T;
+    T.TargetWidth = 77;
+    T.TargetHeight = 51;
+    TPictureInfo Info;
+    Info.Width = 300;
+    Info.Height = 200;
+    ASSERT_TRUE(T.Start(Info));
+    for (int Y = 0; Y < 200; ++Y) {
+        ASSERT_TRUE(T.Row(Y, Src.ScanLine(Y)));
+    }
+    EXPECT_FALSE(T.Row(200, Src.ScanLine(0)));
+    TDibGraphic Streamed;
+    T.Finish(Streamed);
+    EXPECT_EQ(Psnr(Streamed, Whole), 99);
 }
 
 TEST(ResizeFilters, TableEntries) {
-    const double supports[] = {1.0, 1.0, 1.5, 2.0, 3.0, 2.0};
-    for (int f = 0; f < ResizeFilterCount; ++f) {
-        EXPECT_EQ(ResizeFilterSupport(f), supports[f]);
-        EXPECT_EQ(ResizeFilterWeight(f, supports[f]), 0.0) << f;
-        EXPECT_EQ(ResizeFilterWeight(f, 0.3), ResizeFilterWeight(f, -0.3)) << f;
+    const double Supports[] = {1.0, 1.0, 1.5, 2.0, 3.0, 2.0};
+    for (int F = 0; F < kResizeFilterCount; ++F) {
+        EXPECT_EQ(ResizeFilterSupport(F), Supports[F]);
+        EXPECT_EQ(ResizeFilterWeight(F, Supports[F]), 0.0) << F;
+        EXPECT_EQ(ResizeFilterWeight(F, 0.3), ResizeFilterWeight(F, -0.3)) << F;
     }
-    EXPECT_EQ(ResizeFilterWeight(LanczosFilter, 0), 1.0);
-    EXPECT_NEAR(ResizeFilterWeight(LanczosFilter, 1.0), 0.0, 1e-12);
-    EXPECT_NEAR(ResizeFilterWeight(LanczosFilter, 0.5),
+    EXPECT_EQ(ResizeFilterWeight(kLanczosFilter, 0), 1.0);
+    EXPECT_NEAR(ResizeFilterWeight(kLanczosFilter, 1.0), 0.0, 1e-12);
+    EXPECT_NEAR(ResizeFilterWeight(kLanczosFilter, 0.5),
                 std::sin(std::numbers::pi / 2) / (std::numbers::pi / 2) *
                     std::sin(std::numbers::pi / 6) / (std::numbers::pi / 6),
                 1e-12);
-    EXPECT_LT(ResizeFilterWeight(LanczosFilter, 1.5), 0.0); // the negative lobe
+    EXPECT_LT(ResizeFilterWeight(kLanczosFilter, 1.5), 0.0); // the negative lobe
 }
 
 // The vector kernels of the vertical pass against the plain one: the very same pixels.
 TEST(ResizeTransform, EveryKernelGivesTheSamePixels) {
     // The last one opens 73 output rows at once: every batch size of the kernels.
-    const SizeCase cases[] = {
+    const SizeCase Cases[] = {
         {640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}, {20, 11, 90, 73}};
-    for (const SizeCase& c : cases) {
-        const TDibGraphic src = TestPicture(c.SrcW, c.SrcH);
+    for (const SizeCase& C : Cases) {
+        const TDibGraphic Src = TestPicture(C.SrcW, C.SrcH);
         ASSERT_TRUE(TRowResampler::SelectKernel(0));
-        const TDibGraphic plain = Resize(src, c.DstW, c.DstH);
-        for (int kernel = 1; kernel < 3; ++kernel) {
-            if (!TRowResampler::SelectKernel(kernel))
+        const TDibGraphic Plain = Resize(Src, C.DstW, C.DstH);
+        for (int Kernel = 1; Kernel < 3; ++Kernel) {
+            if (!TRowResampler::SelectKernel(Kernel)) {
                 continue;
-            const TDibGraphic fast = Resize(src, c.DstW, c.DstH);
-            EXPECT_EQ(Psnr(fast, plain), 99) << "kernel " << kernel << " " << c.SrcW;
+            }
+            const TDibGraphic Fast = Resize(Src, C.DstW, C.DstH);
+            EXPECT_EQ(Psnr(Fast, Plain), 99) << "kernel " << Kernel << " " << C.SrcW;
         }
     }
     TRowResampler::SelectKernel(2) || TRowResampler::SelectKernel(1);

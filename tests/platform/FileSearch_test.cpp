@@ -13,19 +13,19 @@
 
 namespace {
 
-const bool localeSet = std::setlocale(LC_ALL, "") != nullptr;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 struct MaskCase {
-    const char* name;
-    const char* pattern;
-    bool matches;
+    const char* Name;
+    const char* Pattern;
+    bool Matches;
 };
 
 class MatchesMaskTest : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(MatchesMaskTest, FollowsTheWildcardRules) {
-    const MaskCase& c = GetParam();
-    EXPECT_EQ(MatchesMask(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+    const MaskCase& C = GetParam();
+    EXPECT_EQ(MatchesMask(C.Name, C.Pattern), C.Matches) << C.Name << " ~ " << C.Pattern;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
 class FileSearchTest : public ::testing::Test {
 protected:
     TempDir dir;
-    std::vector<std::string> Names(const std::vector<TSearchRec>& recs) {
-        std::vector<std::string> names;
-        for (const TSearchRec& r : recs) {
-            names.push_back(r.Name);
+    std::vector<std::string> Names(const std::vector<TSearchRec>& Recs) {
+        std::vector<std::string> Names;
+        for (const TSearchRec& R : Recs) {
+            Names.push_back(R.Name);
         }
-        std::sort(names.begin(), names.end());
-        return names;
+        std::sort(Names.begin(), Names.end());
+        return Names;
     }
 };
 
@@ -71,13 +71,13 @@ TEST_F(FileSearchTest, ReportsFilesOfEveryAttributeButNeverFolders) {
     ASSERT_TRUE(CreateDir(dir / "sub.jpg"));
     WriteTestFile(dir / "b.png", "");
 
-    const auto recs = FindFiles(dir / "*.jpg");
-    EXPECT_EQ(Names(recs), (std::vector<std::string>{".hidden.jpg", "a.jpg", "ro.JPG"}));
-    for (const TSearchRec& r : recs) {
-        const bool hidden = r.Name[0] == '.';
-        const bool readOnly = r.Name == "ro.JPG";
-        EXPECT_EQ(r.Attr, faArchive | (hidden ? faHidden : 0) | (readOnly ? faReadOnly : 0))
-            << r.Name;
+    const auto Recs = FindFiles(dir / "*.jpg");
+    EXPECT_EQ(Names(Recs), (std::vector<std::string>{".hidden.jpg", "a.jpg", "ro.JPG"}));
+    for (const TSearchRec& R : Recs) {
+        const bool Hidden = R.Name[0] == '.';
+        const bool ReadOnly = R.Name == "ro.JPG";
+        EXPECT_EQ(R.Attr, faArchive | (Hidden ? faHidden : 0) | (ReadOnly ? faReadOnly : 0))
+            << R.Name;
     }
     // Every entry but "." and "..", folders included, for the existence test.
     EXPECT_EQ(Names(FindEntries(dir / "*")),
@@ -91,14 +91,14 @@ TEST_F(FileSearchTest, ReportsSizeTimeAndTheLow32BitsOfLargeSizes) {
     WriteTestFile(dir / "big.bin", "");
     ASSERT_EQ(truncate((dir / "big.bin").c_str(), (3LL << 30) + 5), 0);
 
-    for (const TSearchRec& r : FindFiles(dir / "*.bin")) {
-        if (r.Name == "small.bin") {
-            EXPECT_EQ(r.Size, 1234);
-            EXPECT_EQ(r.SizeLow, 1234);
-            EXPECT_EQ(r.Time, 0x2A215C6F);
+    for (const TSearchRec& R : FindFiles(dir / "*.bin")) {
+        if (R.Name == "small.bin") {
+            EXPECT_EQ(R.Size, 1234);
+            EXPECT_EQ(R.SizeLow, 1234);
+            EXPECT_EQ(R.Time, 0x2A215C6F);
         } else {
-            EXPECT_EQ(r.Size, (3LL << 30) + 5);
-            EXPECT_EQ(r.SizeLow, static_cast<std::int32_t>(0xC0000005u));
+            EXPECT_EQ(R.Size, (3LL << 30) + 5);
+            EXPECT_EQ(R.SizeLow, static_cast<std::int32_t>(0xC0000005u));
         }
     }
 }
@@ -112,8 +112,8 @@ TEST_F(FileSearchTest, SearchesTheCurrentDirectoryWithoutAFolderPart) {
 }
 
 struct ExistsCase {
-    const char* name;
-    bool exists;
+    const char* Name;
+    bool Exists;
 };
 
 class FileExistsTest : public ::testing::TestWithParam<ExistsCase> {
@@ -122,18 +122,18 @@ protected:
 };
 
 TEST_P(FileExistsTest, FindsFilesButNotFolders) {
-    TempDir dir;
-    WriteTestFile(dir / "pic.JPG", "");
-    ASSERT_TRUE(CreateDir(dir / "folder.png"));
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    WriteTestFile(dir / "sub/inner.bmp", "");
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
-    const ExistsCase& c = GetParam();
-    EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+    TempDir Dir;
+    WriteTestFile(Dir / "pic.JPG", "");
+    ASSERT_TRUE(CreateDir(Dir / "folder.png"));
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    WriteTestFile(Dir / "sub/inner.bmp", "");
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
+    const ExistsCase& C = GetParam();
+    EXPECT_EQ(FileExists(C.Name), C.Exists) << C.Name;
     // An absolute name gives the same answer from another current directory.
     ASSERT_TRUE(SetCurrentDir("/"));
-    if (c.name[0] != '\0') {
-        EXPECT_EQ(FileExists(dir / c.name), c.exists) << c.name;
+    if (C.Name[0] != '\0') {
+        EXPECT_EQ(FileExists(Dir / C.Name), C.Exists) << C.Name;
     }
 }
 
@@ -149,12 +149,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FileExistsTest,
                                            ExistsCase{"", false}));
 
 TEST(FileExists, FirstReportedEntryDecides) {
-    TempDir dir;
-    ASSERT_TRUE(CreateDir(dir / "a.jpg"));
-    WriteTestFile(dir / "b.jpg", "");
-    const auto entries = FindEntries(dir / "*.jpg");
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(FileExists(dir / "*.jpg"), (entries.front().Attr & faDirectory) == 0);
+    TempDir Dir;
+    ASSERT_TRUE(CreateDir(Dir / "a.jpg"));
+    WriteTestFile(Dir / "b.jpg", "");
+    const auto Entries = FindEntries(Dir / "*.jpg");
+    ASSERT_EQ(Entries.size(), 2u);
+    EXPECT_EQ(FileExists(Dir / "*.jpg"), (Entries.front().Attr & faDirectory) == 0);
 }
 
 // Look-ups by exact name answer from a folder index kept current by change notices; the
@@ -165,38 +165,38 @@ protected:
     TempDir dir;
 
     // What the listing reports for Name, in the listing's order.
-    static std::vector<TSearchRec> Listed(const std::string& folder, const std::string& name,
-                                          bool withFolders) {
-        std::vector<TSearchRec> out;
-        for (const TSearchRec& r : FindEntries(folder + "*")) {
-            if (MatchesMask(r.Name, name) && (withFolders || (r.Attr & faDirectory) == 0)) {
-                out.push_back(r);
+    static std::vector<TSearchRec> Listed(const std::string& Folder, const std::string& Name,
+                                          bool WithFolders) {
+        std::vector<TSearchRec> Out;
+        for (const TSearchRec& R : FindEntries(Folder + "*")) {
+            if (MatchesMask(R.Name, Name) && (WithFolders || (R.Attr & faDirectory) == 0)) {
+                Out.push_back(R);
             }
         }
-        return out;
+        return Out;
     }
 
-    static std::string Describe(const std::vector<TSearchRec>& recs) {
-        std::string text;
-        for (const TSearchRec& r : recs) {
-            text += r.Name + ":" + std::to_string(r.Size) + ":" + std::to_string(r.Attr) + " ";
+    static std::string Describe(const std::vector<TSearchRec>& Recs) {
+        std::string Text;
+        for (const TSearchRec& R : Recs) {
+            Text += R.Name + ":" + std::to_string(R.Size) + ":" + std::to_string(R.Attr) + " ";
         }
-        return text;
+        return Text;
     }
 
     // Every answer for Name (Folder empty or ending in "/") agrees with the listing.
-    static void ExpectAsListed(const std::string& folder, const std::string& name) {
-        const std::vector<TSearchRec> entries = Listed(folder, name, true);
-        const bool exists = !entries.empty() && (entries.front().Attr & faDirectory) == 0;
-        EXPECT_EQ(FileExists(folder + name), exists) << folder << name;
-        EXPECT_EQ(Describe(FindEntries(folder + name)), Describe(entries)) << folder << name;
-        EXPECT_EQ(Describe(FindFiles(folder + name)), Describe(Listed(folder, name, false)))
-            << folder << name;
+    static void ExpectAsListed(const std::string& Folder, const std::string& Name) {
+        const std::vector<TSearchRec> Entries = Listed(Folder, Name, true);
+        const bool Exists = !Entries.empty() && (Entries.front().Attr & faDirectory) == 0;
+        EXPECT_EQ(FileExists(Folder + Name), Exists) << Folder << Name;
+        EXPECT_EQ(Describe(FindEntries(Folder + Name)), Describe(Entries)) << Folder << Name;
+        EXPECT_EQ(Describe(FindFiles(Folder + Name)), Describe(Listed(Folder, Name, false)))
+            << Folder << Name;
     }
 
-    void ExpectAllAsListed(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            ExpectAsListed(dir.Path() + "/", name);
+    void ExpectAllAsListed(const std::vector<std::string>& Names) {
+        for (const std::string& Name : Names) {
+            ExpectAsListed(dir.Path() + "/", Name);
         }
     }
 };
@@ -213,64 +213,64 @@ TEST_F(ExactNameTest, CaseVariantsFoldersAndLinksAnswerAsTheListing) {
     ASSERT_EQ(symlink("missing", (dir / "dangling.jpg").c_str()), 0);
     ASSERT_EQ(symlink("Sub", (dir / "tofolder").c_str()), 0);
     ASSERT_EQ(symlink("Pic.jpg", (dir / "tofile.jpg").c_str()), 0);
-    const std::vector<std::string> names = {
-        "Pic.jpg", "pic.jpg", "PIC.JPG", "a.jpg", "A.jpg", "a.JPG", "b.jpg", "B.JPG",
-        "sub",     "SUB",     "\xC3\x85.JPG", "\xFF.JPG", "\xFE.jpg", "dangling.jpg",
-        "TOFOLDER", "tofile.jpg", "none.jpg", ".", "..", "Pic.jpg.",
-        // Wildcards always list.
-        "?.jpg", "*.JPG", "b.*", "s*"};
+    const std::vector<std::string> Names = {"Pic.jpg", "pic.jpg", "PIC.JPG", "a.jpg", "A.jpg",
+                                            "a.JPG", "b.jpg", "B.JPG", "sub", "SUB", "\xC3\x85.JPG",
+                                            "\xFF.JPG", "\xFE.jpg", "dangling.jpg", "TOFOLDER",
+                                            "tofile.jpg", "none.jpg", ".", "..", "Pic.jpg.",
+                                            // Wildcards always list.
+                                            "?.jpg", "*.JPG", "b.*", "s*"};
     // Twice: the first look-up of the folder lists it, the second answers from its index.
-    ExpectAllAsListed(names);
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
+    ExpectAllAsListed(Names);
 }
 
 TEST_F(ExactNameTest, ChangesAfterTheFirstLookUpAreSeen) {
     WriteTestFile(dir / "x.jpg", "1");
-    const std::vector<std::string> names = {"x.jpg", "X.JPG", "y.jpg", "Y.jpg", "z.jpg"};
-    ExpectAllAsListed(names);
+    const std::vector<std::string> Names = {"x.jpg", "X.JPG", "y.jpg", "Y.jpg", "z.jpg"};
+    ExpectAllAsListed(Names);
     WriteTestFile(dir / "X.jpg", "123"); // a case variant appears
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     ASSERT_EQ(unlink((dir / "x.jpg").c_str()), 0); // the exact one goes
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     ASSERT_EQ(rename((dir / "X.jpg").c_str(), (dir / "y.jpg").c_str()), 0);
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     ASSERT_TRUE(CreateDir(dir / "Y.JPG")); // a folder beside the file
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     ASSERT_EQ(unlink((dir / "y.jpg").c_str()), 0); // now the folder alone
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     ASSERT_EQ(rmdir((dir / "Y.JPG").c_str()), 0);
     WriteTestFile(dir / "Y.JPG", "");
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     // Moved in from elsewhere, and a hard link.
-    TempDir other;
-    WriteTestFile(other / "z.jpg", "12345");
-    ASSERT_EQ(rename((other / "z.jpg").c_str(), (dir / "Z.jpg").c_str()), 0);
+    TempDir Other;
+    WriteTestFile(Other / "z.jpg", "12345");
+    ASSERT_EQ(rename((Other / "z.jpg").c_str(), (dir / "Z.jpg").c_str()), 0);
     ASSERT_EQ(link((dir / "Z.jpg").c_str(), (dir / "x.JPG").c_str()), 0);
-    ExpectAllAsListed(names);
+    ExpectAllAsListed(Names);
     EXPECT_EQ(FindFiles(dir / "z.JPG").at(0).Size, 5);
 }
 
 TEST_F(ExactNameTest, AFolderReplacedUnderTheSameNameIsListedAfresh) {
-    const std::string folder = dir / "album/";
-    ASSERT_TRUE(CreateDir(folder));
-    WriteTestFile(folder + "old.jpg", "1");
-    EXPECT_TRUE(FileExists(folder + "OLD.jpg"));
-    ASSERT_EQ(rename(folder.substr(0, folder.size() - 1).c_str(), (dir / "gone").c_str()), 0);
-    ASSERT_TRUE(CreateDir(folder));
-    WriteTestFile(folder + "New.jpg", "1");
-    ExpectAsListed(folder, "old.jpg");
-    ExpectAsListed(folder, "new.JPG");
-    EXPECT_FALSE(FileExists(folder + "old.jpg"));
-    EXPECT_TRUE(FileExists(folder + "NEW.jpg"));
+    const std::string Folder = dir / "album/";
+    ASSERT_TRUE(CreateDir(Folder));
+    WriteTestFile(Folder + "old.jpg", "1");
+    EXPECT_TRUE(FileExists(Folder + "OLD.jpg"));
+    ASSERT_EQ(rename(Folder.substr(0, Folder.size() - 1).c_str(), (dir / "gone").c_str()), 0);
+    ASSERT_TRUE(CreateDir(Folder));
+    WriteTestFile(Folder + "New.jpg", "1");
+    ExpectAsListed(Folder, "old.jpg");
+    ExpectAsListed(Folder, "new.JPG");
+    EXPECT_FALSE(FileExists(Folder + "old.jpg"));
+    EXPECT_TRUE(FileExists(Folder + "NEW.jpg"));
 }
 
 TEST_F(ExactNameTest, NamesWithoutAFolderFollowTheCurrentDirectory) {
-    TempDir other;
+    TempDir Other;
     WriteTestFile(dir / "one.jpg", "1");
-    ASSERT_TRUE(CreateDir(other / "ONE.jpg"));
+    ASSERT_TRUE(CreateDir(Other / "ONE.jpg"));
     ASSERT_TRUE(SetCurrentDir(dir.Path()));
     EXPECT_TRUE(FileExists("One.jpg"));
-    ASSERT_TRUE(SetCurrentDir(other.Path()));
+    ASSERT_TRUE(SetCurrentDir(Other.Path()));
     EXPECT_FALSE(FileExists("One.jpg"));
     EXPECT_EQ(FindEntries("one.jpg").size(), 1u);
     EXPECT_TRUE(FindFiles("one.jpg").empty());
@@ -278,12 +278,12 @@ TEST_F(ExactNameTest, NamesWithoutAFolderFollowTheCurrentDirectory) {
 
 TEST_F(ExactNameTest, LetterCaseFollowsTheLocaleInForceAtEachLookUp) {
     WriteTestFile(dir / "\xC3\xA5.jpg", "1"); // å
-    const std::string upper = dir / "\xC3\x85.jpg";
+    const std::string Upper = dir / "\xC3\x85.jpg";
     ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr); // no letter case beyond ASCII
-    EXPECT_FALSE(FileExists(upper));
+    EXPECT_FALSE(FileExists(Upper));
     ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-    EXPECT_TRUE(FileExists(upper));
+    EXPECT_TRUE(FileExists(Upper));
     ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
     std::setlocale(LC_ALL, "");
 }

@@ -25,77 +25,78 @@ TEST(Exceptions, CarryTheClassLibraryMessages) {
     EXPECT_EQ(EListError(-1).Message(), "List index out of bounds (-1)");
     EXPECT_EQ(EListError(7).Message(), "List index out of bounds (7)");
     EXPECT_EQ(EConvertError("bad").Message(), "bad");
-    const Exception& e = EFOpenError("c");
-    EXPECT_STREQ(e.what(), "Cannot open file c");
+    const Exception& E = EFOpenError("c");
+    EXPECT_STREQ(E.what(), "Cannot open file c");
 }
 
-template <typename E> std::string MessageOf(const std::string& name, TFileStream::Mode mode) {
+template <typename TException>
+std::string MessageOf(const std::string& Name, TFileStream::Mode Mode) {
     try {
-        TFileStream s(name, mode);
-    } catch (const E& e) {
-        return e.Message();
+        TFileStream S(Name, Mode);
+    } catch (const TException& E) {
+        return E.Message();
     }
     return "no error";
 }
 
 TEST(FileStream, OpenAndCreateErrorsNameTheFileAsGiven) {
-    TempDir dir;
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    WriteTestFile(dir / "file", "x");
+    TempDir Dir;
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    WriteTestFile(Dir / "file", "x");
     using M = TFileStream::Mode;
     EXPECT_EQ(MessageOf<EFOpenError>("missing.txt", M::OpenRead), "Cannot open file missing.txt");
-    EXPECT_EQ(MessageOf<EFOpenError>(dir / "sub", M::OpenRead), "Cannot open file " + dir / "sub");
-    EXPECT_EQ(MessageOf<EFOpenError>(dir / "missing", M::OpenWrite),
-              "Cannot open file " + dir / "missing");
-    EXPECT_EQ(MessageOf<EFCreateError>(dir / "sub", M::Create),
-              "Cannot create file " + dir / "sub");
-    EXPECT_EQ(MessageOf<EFCreateError>(dir / "file/x", M::Create),
-              "Cannot create file " + dir / "file/x");
-    EXPECT_EQ(MessageOf<EFCreateError>(dir / "file", M::CreateNew),
-              "Cannot create file " + dir / "file");
+    EXPECT_EQ(MessageOf<EFOpenError>(Dir / "sub", M::OpenRead), "Cannot open file " + Dir / "sub");
+    EXPECT_EQ(MessageOf<EFOpenError>(Dir / "missing", M::OpenWrite),
+              "Cannot open file " + Dir / "missing");
+    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "sub", M::Create),
+              "Cannot create file " + Dir / "sub");
+    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "file/x", M::Create),
+              "Cannot create file " + Dir / "file/x");
+    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "file", M::CreateNew),
+              "Cannot create file " + Dir / "file");
     EXPECT_EQ(MessageOf<EFCreateError>("", M::Create), "Cannot create file ");
 }
 
 TEST(FileStream, CreateEmptiesAndOpenWriteKeeps) {
-    TempDir dir;
-    const std::string f = dir / "f";
-    WriteTestFile(f, "abcdef");
+    TempDir Dir;
+    const std::string F = Dir / "f";
+    WriteTestFile(F, "abcdef");
     {
-        TFileStream s(f, TFileStream::Mode::OpenWrite);
-        s.WriteText("XY");
+        TFileStream S(F, TFileStream::Mode::OpenWrite);
+        S.WriteText("XY");
     }
-    EXPECT_EQ(ReadTestFile(f), "XYcdef");
+    EXPECT_EQ(ReadTestFile(F), "XYcdef");
     {
-        TFileStream s(f, TFileStream::Mode::Create);
-        EXPECT_EQ(s.Size(), 0);
-        s.WriteText("new");
-        s.Close();
-        s.Close();
+        TFileStream S(F, TFileStream::Mode::Create);
+        EXPECT_EQ(S.Size(), 0);
+        S.WriteText("new");
+        S.Close();
+        S.Close();
     }
-    EXPECT_EQ(ReadTestFile(f), "new");
+    EXPECT_EQ(ReadTestFile(F), "new");
 }
 
 TEST(FileStream, ReadsWholeAndShortAndRaisesOnShortReadBuffer) {
-    TempDir dir;
-    WriteTestFile(dir / "f", "hello");
-    TFileStream s(dir / "f", TFileStream::Mode::OpenRead);
-    EXPECT_EQ(s.Size(), 5);
-    char buffer[8];
-    EXPECT_EQ(s.Read(buffer, 2), 2u);
-    EXPECT_EQ(s.ReadRest(), "llo");
-    EXPECT_EQ(s.Read(buffer, 8), 0u);
-    EXPECT_EQ(s.Seek(1), 1);
-    EXPECT_THROW(s.ReadBuffer(buffer, 5), EReadError);
-    EXPECT_EQ(s.Write("x", 1), 0u) << "opened for reading";
+    TempDir Dir;
+    WriteTestFile(Dir / "f", "hello");
+    TFileStream S(Dir / "f", TFileStream::Mode::OpenRead);
+    EXPECT_EQ(S.Size(), 5);
+    char Buffer[8];
+    EXPECT_EQ(S.Read(Buffer, 2), 2u);
+    EXPECT_EQ(S.ReadRest(), "llo");
+    EXPECT_EQ(S.Read(Buffer, 8), 0u);
+    EXPECT_EQ(S.Seek(1), 1);
+    EXPECT_THROW(S.ReadBuffer(Buffer, 5), EReadError);
+    EXPECT_EQ(S.Write("x", 1), 0u) << "opened for reading";
 }
 
 TEST(FileStream, AFullDiskRaisesStreamWriteError) {
-    TFileStream s("/dev/full", TFileStream::Mode::OpenWrite);
+    TFileStream S("/dev/full", TFileStream::Mode::OpenWrite);
     try {
-        s.WriteText("data");
+        S.WriteText("data");
         FAIL() << "no error";
-    } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), "Stream write error");
+    } catch (const EWriteError& E) {
+        EXPECT_EQ(E.Message(), "Stream write error");
     }
 }
 
@@ -103,27 +104,27 @@ TEST(FileStream, AFullDiskRaisesStreamWriteError) {
 // ever, /dev/zero would never end. Every reader of the platform refuses them at once; an
 // alarm ends the test program if one waits after all.
 TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
-    TempDir dir;
-    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
-    ASSERT_EQ(symlink((dir / "pipe").c_str(), (dir / "link-to-pipe").c_str()), 0);
-    const std::string sockPath = dir / "socket";
-    const TBoundSocket sock(sockPath);
-    ASSERT_GE(sock.Fd(), 0);
+    TempDir Dir;
+    ASSERT_EQ(mkfifo((Dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink((Dir / "pipe").c_str(), (Dir / "link-to-pipe").c_str()), 0);
+    const std::string SockPath = Dir / "socket";
+    const TBoundSocket Sock(SockPath);
+    ASSERT_GE(Sock.Fd(), 0);
     alarm(20);
-    for (const std::string& name : {dir / "pipe", dir / "link-to-pipe", sockPath,
+    for (const std::string& Name : {Dir / "pipe", Dir / "link-to-pipe", SockPath,
                                     std::string("/dev/zero"), std::string("/dev/null")}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(MessageOf<EFOpenError>(name, TFileStream::Mode::OpenRead),
-                  "Cannot open file " + name);
-        EXPECT_EQ(TIniFile(name).ReadString("Settings", "A", "default"), "default");
-        EXPECT_FALSE(CHelpFile::Load(name).has_value());
+        SCOPED_TRACE(Name);
+        EXPECT_EQ(MessageOf<EFOpenError>(Name, TFileStream::Mode::OpenRead),
+                  "Cannot open file " + Name);
+        EXPECT_EQ(TIniFile(Name).ReadString("Settings", "A", "default"), "default");
+        EXPECT_FALSE(CHelpFile::Load(Name).has_value());
     }
     alarm(0);
 
     // A link to a regular file reads as the file.
-    WriteTestFile(dir / "plain", "text");
-    ASSERT_EQ(symlink((dir / "plain").c_str(), (dir / "link").c_str()), 0);
-    EXPECT_EQ(TFileStream(dir / "link", TFileStream::Mode::OpenRead).ReadRest(), "text");
+    WriteTestFile(Dir / "plain", "text");
+    ASSERT_EQ(symlink((Dir / "plain").c_str(), (Dir / "link").c_str()), 0);
+    EXPECT_EQ(TFileStream(Dir / "link", TFileStream::Mode::OpenRead).ReadRest(), "text");
 }
 
 } // namespace

@@ -13,20 +13,20 @@
 
 namespace {
 
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    stat(path.c_str(), &st);
-    return st.st_mode & 07777;
+mode_t ModeOf(const std::string& Path) {
+    struct stat St{};
+    stat(Path.c_str(), &St);
+    return St.st_mode & 07777;
 }
 
 TEST(CurrentDir, SetAndGetAndRefuseWhatIsNoFolder) {
-    TempDir dir;
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
-    EXPECT_EQ(GetCurrentDir(), dir.Path());
-    WriteTestFile(dir / "file", "");
-    for (const std::string& bad : {std::string(), dir / "missing", dir / "file"}) {
-        EXPECT_FALSE(SetCurrentDir(bad)) << bad;
-        EXPECT_EQ(GetCurrentDir(), dir.Path());
+    TempDir Dir;
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
+    EXPECT_EQ(GetCurrentDir(), Dir.Path());
+    WriteTestFile(Dir / "file", "");
+    for (const std::string& Bad : {std::string(), Dir / "missing", Dir / "file"}) {
+        EXPECT_FALSE(SetCurrentDir(Bad)) << Bad;
+        EXPECT_EQ(GetCurrentDir(), Dir.Path());
     }
     ASSERT_TRUE(SetCurrentDir("/"));
     EXPECT_EQ(GetCurrentDir(), "/");
@@ -48,154 +48,154 @@ TEST(PathText, SplitsAtTheLastSlashAndExpands) {
     EXPECT_EQ(ExpandFileName("/a/./b//../c.jpg"), "/a/c.jpg");
     EXPECT_EQ(ExpandFileName("/../x"), "/x");
     EXPECT_EQ(ExpandFileName("/a/b/"), "/a/b/");
-    TempDir dir;
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
-    EXPECT_EQ(ExpandFileName("x/../y.txt"), dir / "y.txt");
+    TempDir Dir;
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
+    EXPECT_EQ(ExpandFileName("x/../y.txt"), Dir / "y.txt");
 }
 
 TEST(Attributes, ReportReadOnlyHiddenArchiveAndFolder) {
-    TempDir dir;
-    WriteTestFile(dir / "plain", "");
-    WriteTestFile(dir / ".dot", "");
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    ASSERT_TRUE(CreateDir(dir / ".hsub"));
-    EXPECT_EQ(FileGetAttr(dir / "plain"), faArchive);
-    EXPECT_EQ(FileGetAttr(dir / ".dot"), faArchive | faHidden);
-    EXPECT_EQ(FileGetAttr(dir / "sub"), faDirectory);
-    EXPECT_EQ(FileGetAttr(dir / ".hsub/"), faDirectory | faHidden);
-    EXPECT_EQ(FileGetAttr(dir / "missing"), -1);
+    TempDir Dir;
+    WriteTestFile(Dir / "plain", "");
+    WriteTestFile(Dir / ".dot", "");
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    ASSERT_TRUE(CreateDir(Dir / ".hsub"));
+    EXPECT_EQ(FileGetAttr(Dir / "plain"), faArchive);
+    EXPECT_EQ(FileGetAttr(Dir / ".dot"), faArchive | faHidden);
+    EXPECT_EQ(FileGetAttr(Dir / "sub"), faDirectory);
+    EXPECT_EQ(FileGetAttr(Dir / ".hsub/"), faDirectory | faHidden);
+    EXPECT_EQ(FileGetAttr(Dir / "missing"), -1);
 
-    ASSERT_TRUE(FileSetAttr(dir / "plain", faReadOnly | faArchive));
-    EXPECT_EQ(FileGetAttr(dir / "plain"), faArchive | faReadOnly);
-    EXPECT_EQ(ModeOf(dir / "plain") & 0222, 0u);
-    EXPECT_TRUE(IsReadOnlyFile(dir / "plain"));
-    ASSERT_TRUE(FileSetAttr(dir / "plain", faArchive));
-    EXPECT_EQ(FileGetAttr(dir / "plain"), faArchive);
-    EXPECT_FALSE(FileSetAttr(dir / "missing", 0));
+    ASSERT_TRUE(FileSetAttr(Dir / "plain", faReadOnly | faArchive));
+    EXPECT_EQ(FileGetAttr(Dir / "plain"), faArchive | faReadOnly);
+    EXPECT_EQ(ModeOf(Dir / "plain") & 0222, 0u);
+    EXPECT_TRUE(IsReadOnlyFile(Dir / "plain"));
+    ASSERT_TRUE(FileSetAttr(Dir / "plain", faArchive));
+    EXPECT_EQ(FileGetAttr(Dir / "plain"), faArchive);
+    EXPECT_FALSE(FileSetAttr(Dir / "missing", 0));
 }
 
 TEST(Attributes, CopyingCopiesThePermissionBits) {
-    TempDir dir;
-    WriteTestFile(dir / "src", "");
-    WriteTestFile(dir / "dst", "");
-    ASSERT_EQ(chmod((dir / "src").c_str(), 0440), 0);
-    ASSERT_TRUE(CopyFileAttributes(dir / "src", dir / "dst"));
-    EXPECT_EQ(ModeOf(dir / "dst"), 0440u);
-    EXPECT_TRUE(IsReadOnlyFile(dir / "dst"));
-    EXPECT_FALSE(CopyFileAttributes(dir / "missing", dir / "dst"));
+    TempDir Dir;
+    WriteTestFile(Dir / "src", "");
+    WriteTestFile(Dir / "dst", "");
+    ASSERT_EQ(chmod((Dir / "src").c_str(), 0440), 0);
+    ASSERT_TRUE(CopyFileAttributes(Dir / "src", Dir / "dst"));
+    EXPECT_EQ(ModeOf(Dir / "dst"), 0440u);
+    EXPECT_TRUE(IsReadOnlyFile(Dir / "dst"));
+    EXPECT_FALSE(CopyFileAttributes(Dir / "missing", Dir / "dst"));
 }
 
 // Root ignores permission bits; the layer refuses like Windows does for a read-only file.
 TEST(ReadOnlyEmulation, RefusesEveryWayOfChangingAReadOnlyFile) {
-    TempDir dir;
-    const std::string ro = dir / "ro.txt";
-    WriteTestFile(ro, "keep");
-    const std::int32_t age = FileAge(ro);
-    ASSERT_TRUE(FileSetAttr(ro, faReadOnly));
-    WriteTestFile(dir / "other.txt", "other");
+    TempDir Dir;
+    const std::string Ro = Dir / "ro.txt";
+    WriteTestFile(Ro, "keep");
+    const std::int32_t Age = FileAge(Ro);
+    ASSERT_TRUE(FileSetAttr(Ro, faReadOnly));
+    WriteTestFile(Dir / "other.txt", "other");
 
-    EXPECT_THROW(TFileStream(ro, TFileStream::Mode::OpenWrite), EFOpenError);
-    EXPECT_THROW(TFileStream(ro, TFileStream::Mode::OpenReadWrite), EFOpenError);
-    EXPECT_THROW(TFileStream(ro, TFileStream::Mode::Create), EFCreateError);
-    EXPECT_FALSE(DeleteFile(ro));
-    EXPECT_FALSE(ReplaceFile(dir / "other.txt", ro));
-    EXPECT_FALSE(FileSetDate(ro, MinPackedTime));
-    EXPECT_EQ(ReadTestFile(ro), "keep");
-    EXPECT_EQ(FileAge(ro), age);
-    EXPECT_EQ(ReadTestFile(dir / "other.txt"), "other");
+    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenWrite), EFOpenError);
+    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenReadWrite), EFOpenError);
+    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::Create), EFCreateError);
+    EXPECT_FALSE(DeleteFile(Ro));
+    EXPECT_FALSE(ReplaceFile(Dir / "other.txt", Ro));
+    EXPECT_FALSE(FileSetDate(Ro, kMinPackedTime));
+    EXPECT_EQ(ReadTestFile(Ro), "keep");
+    EXPECT_EQ(FileAge(Ro), Age);
+    EXPECT_EQ(ReadTestFile(Dir / "other.txt"), "other");
     // Reading is allowed, and so is moving the read-only file itself.
-    EXPECT_EQ(TFileStream(ro, TFileStream::Mode::OpenRead).ReadRest(), "keep");
-    EXPECT_TRUE(ReplaceFile(ro, dir / "other.txt"));
-    EXPECT_TRUE(IsReadOnlyFile(dir / "other.txt"));
+    EXPECT_EQ(TFileStream(Ro, TFileStream::Mode::OpenRead).ReadRest(), "keep");
+    EXPECT_TRUE(ReplaceFile(Ro, Dir / "other.txt"));
+    EXPECT_TRUE(IsReadOnlyFile(Dir / "other.txt"));
     // Once writable again, the file can be deleted.
-    ASSERT_TRUE(FileSetAttr(dir / "other.txt", 0));
-    EXPECT_TRUE(DeleteFile(dir / "other.txt"));
+    ASSERT_TRUE(FileSetAttr(Dir / "other.txt", 0));
+    EXPECT_TRUE(DeleteFile(Dir / "other.txt"));
 }
 
 TEST(ReadOnlyEmulation, FoldersAreNotProtected) {
-    TempDir dir;
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    ASSERT_EQ(chmod((dir / "sub").c_str(), 0555), 0);
+    TempDir Dir;
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    ASSERT_EQ(chmod((Dir / "sub").c_str(), 0555), 0);
     // Root may create in it; the emulation does not pretend otherwise.
-    EXPECT_NO_THROW(TFileStream(dir / "sub/new.txt", TFileStream::Mode::Create));
-    EXPECT_FALSE(IsReadOnlyFile(dir / "sub"));
+    EXPECT_NO_THROW(TFileStream(Dir / "sub/new.txt", TFileStream::Mode::Create));
+    EXPECT_FALSE(IsReadOnlyFile(Dir / "sub"));
 }
 
 TEST(DeleteAndRename, FollowWindowsRules) {
-    TempDir dir;
-    WriteTestFile(dir / "a", "A");
-    WriteTestFile(dir / "b", "B");
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    EXPECT_FALSE(DeleteFile(dir / "sub"));
-    EXPECT_FALSE(DeleteFile(dir / "missing"));
-    EXPECT_FALSE(RenameFile(dir / "a", dir / "b")) << "rename never replaces";
-    EXPECT_EQ(ReadTestFile(dir / "b"), "B");
-    EXPECT_TRUE(RenameFile(dir / "a", dir / "c"));
-    EXPECT_FALSE(ReplaceFile(dir / "c", dir / "sub"));
-    EXPECT_TRUE(ReplaceFile(dir / "c", dir / "b"));
-    EXPECT_EQ(ReadTestFile(dir / "b"), "A");
-    EXPECT_TRUE(DeleteFile(dir / "b"));
-    EXPECT_EQ(FileGetAttr(dir / "b"), -1);
+    TempDir Dir;
+    WriteTestFile(Dir / "a", "A");
+    WriteTestFile(Dir / "b", "B");
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    EXPECT_FALSE(DeleteFile(Dir / "sub"));
+    EXPECT_FALSE(DeleteFile(Dir / "missing"));
+    EXPECT_FALSE(RenameFile(Dir / "a", Dir / "b")) << "rename never replaces";
+    EXPECT_EQ(ReadTestFile(Dir / "b"), "B");
+    EXPECT_TRUE(RenameFile(Dir / "a", Dir / "c"));
+    EXPECT_FALSE(ReplaceFile(Dir / "c", Dir / "sub"));
+    EXPECT_TRUE(ReplaceFile(Dir / "c", Dir / "b"));
+    EXPECT_EQ(ReadTestFile(Dir / "b"), "A");
+    EXPECT_TRUE(DeleteFile(Dir / "b"));
+    EXPECT_EQ(FileGetAttr(Dir / "b"), -1);
 }
 
 TEST(DeleteAndRename, DeletingALinkDeletesTheLinkOnly) {
-    TempDir dir;
-    WriteTestFile(dir / "target", "T");
-    ASSERT_TRUE(FileSetAttr(dir / "target", faReadOnly));
-    ASSERT_TRUE(CreateDir(dir / "folder"));
-    ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "to-file").c_str()), 0);
-    ASSERT_EQ(symlink((dir / "folder").c_str(), (dir / "to-folder").c_str()), 0);
-    ASSERT_EQ(symlink("nowhere", (dir / "dangling").c_str()), 0);
+    TempDir Dir;
+    WriteTestFile(Dir / "target", "T");
+    ASSERT_TRUE(FileSetAttr(Dir / "target", faReadOnly));
+    ASSERT_TRUE(CreateDir(Dir / "folder"));
+    ASSERT_EQ(symlink((Dir / "target").c_str(), (Dir / "to-file").c_str()), 0);
+    ASSERT_EQ(symlink((Dir / "folder").c_str(), (Dir / "to-folder").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (Dir / "dangling").c_str()), 0);
     // A link has no read-only state of its own; the target's does not protect the link.
-    for (const char* name : {"to-file", "to-folder", "dangling"}) {
-        EXPECT_TRUE(DeleteFile(dir / name)) << name;
-        EXPECT_EQ(FileGetAttr(dir / name), -1) << name;
+    for (const char* Name : {"to-file", "to-folder", "dangling"}) {
+        EXPECT_TRUE(DeleteFile(Dir / Name)) << Name;
+        EXPECT_EQ(FileGetAttr(Dir / Name), -1) << Name;
     }
-    EXPECT_EQ(ReadTestFile(dir / "target"), "T");
-    EXPECT_TRUE(DirectoryExists(dir / "folder"));
+    EXPECT_EQ(ReadTestFile(Dir / "target"), "T");
+    EXPECT_TRUE(DirectoryExists(Dir / "folder"));
 }
 
 TEST(DeleteAndRename, IsSymbolicLinkLooksAtTheEntryItself) {
-    TempDir dir;
-    ASSERT_TRUE(CreateDir(dir / "folder"));
-    ASSERT_EQ(symlink((dir / "folder").c_str(), (dir / "link").c_str()), 0);
-    EXPECT_TRUE(IsSymbolicLink(dir / "link"));
-    EXPECT_TRUE(IsSymbolicLink(dir / "link/")) << "a final slash names the link too";
-    EXPECT_FALSE(IsSymbolicLink(dir / "folder"));
-    EXPECT_FALSE(IsSymbolicLink(dir / "missing"));
+    TempDir Dir;
+    ASSERT_TRUE(CreateDir(Dir / "folder"));
+    ASSERT_EQ(symlink((Dir / "folder").c_str(), (Dir / "link").c_str()), 0);
+    EXPECT_TRUE(IsSymbolicLink(Dir / "link"));
+    EXPECT_TRUE(IsSymbolicLink(Dir / "link/")) << "a final slash names the link too";
+    EXPECT_FALSE(IsSymbolicLink(Dir / "folder"));
+    EXPECT_FALSE(IsSymbolicLink(Dir / "missing"));
     EXPECT_FALSE(IsSymbolicLink(""));
 }
 
 TEST(FileDates, SetAndReadBackThePackedTime) {
-    TempDir dir;
-    WriteTestFile(dir / "f", "");
-    const std::int32_t packed = 0x3A4C8B21; // 2009-02-12 17:25:02
-    ASSERT_TRUE(FileSetDate(dir / "f", packed));
-    EXPECT_EQ(FileAge(dir / "f"), packed);
-    EXPECT_EQ(FileAge(dir / "missing"), -1);
-    EXPECT_FALSE(FileSetDate(dir / "missing", packed));
-    EXPECT_FALSE(FileSetDate(dir / "f", 0)) << "month 0 is no date";
-    EXPECT_EQ(FileAge(dir / "f"), packed);
+    TempDir Dir;
+    WriteTestFile(Dir / "f", "");
+    const std::int32_t Packed = 0x3A4C8B21; // 2009-02-12 17:25:02
+    ASSERT_TRUE(FileSetDate(Dir / "f", Packed));
+    EXPECT_EQ(FileAge(Dir / "f"), Packed);
+    EXPECT_EQ(FileAge(Dir / "missing"), -1);
+    EXPECT_FALSE(FileSetDate(Dir / "missing", Packed));
+    EXPECT_FALSE(FileSetDate(Dir / "f", 0)) << "month 0 is no date";
+    EXPECT_EQ(FileAge(Dir / "f"), Packed);
 }
 
 TEST(FileDates, TimesOutsideThePackedRangeAreClamped) {
-    TempDir dir;
-    WriteTestFile(dir / "old", "");
-    WriteTestFile(dir / "future", "");
-    struct timespec times[2] = {{0, UTIME_OMIT}, {86400 * 365, 0}}; // 1971
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "old").c_str(), times, 0), 0);
-    times[1].tv_sec = 7258118400; // 2200-01-01
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "future").c_str(), times, 0), 0);
-    EXPECT_EQ(FileAge(dir / "old"), MinPackedTime);
-    EXPECT_EQ(FileAge(dir / "future"), MaxPackedTime);
+    TempDir Dir;
+    WriteTestFile(Dir / "old", "");
+    WriteTestFile(Dir / "future", "");
+    struct timespec Times[2] = {{0, UTIME_OMIT}, {86400 * 365, 0}}; // 1971
+    ASSERT_EQ(utimensat(AT_FDCWD, (Dir / "old").c_str(), Times, 0), 0);
+    Times[1].tv_sec = 7258118400; // 2200-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, (Dir / "future").c_str(), Times, 0), 0);
+    EXPECT_EQ(FileAge(Dir / "old"), kMinPackedTime);
+    EXPECT_EQ(FileAge(Dir / "future"), kMaxPackedTime);
 }
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
-    const std::string folder = ProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.front(), '/');
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_TRUE(FileExists(folder + "platform_FileSystem_test"));
+    const std::string Folder = ProgramFolder();
+    ASSERT_FALSE(Folder.empty());
+    EXPECT_EQ(Folder.front(), '/');
+    EXPECT_EQ(Folder.back(), '/');
+    EXPECT_TRUE(FileExists(Folder + "platform_FileSystem_test"));
 }
 
 } // namespace

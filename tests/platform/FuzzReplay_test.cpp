@@ -8,9 +8,9 @@
 namespace {
 
 TEST(FuzzReplay, SettingsFileInputs) {
-    TempDir dir;
+    TempDir Dir;
     fuzz::Replay("inifile",
-                 [&](const std::uint8_t* d, std::size_t n) { fuzz::IniFile(dir.Path(), d, n); });
+                 [&](const std::uint8_t* D, std::size_t N) { fuzz::IniFile(Dir.Path(), D, N); });
 }
 
 } // namespace

@@ -17,8 +17,8 @@ std::string ShippedHelpFile() {
 }
 
 struct TopicRow {
-    const char* id;
-    std::vector<int> contexts;
+    const char* Id;
+    std::vector<int> Contexts;
 };
 
 const std::vector<TopicRow> kShippedTopics = {
@@ -30,92 +30,95 @@ const std::vector<TopicRow> kShippedTopics = {
 } // namespace
 
 TEST(HelpFileShipped, EveryTopicIsReachableByIdentifierAndByEachContextNumber) {
-    auto file = CHelpFile::Load(ShippedHelpFile());
-    ASSERT_TRUE(file) << ShippedHelpFile();
-    for (const TopicRow& row : kShippedTopics) {
-        SCOPED_TRACE(row.id);
-        const CHelpTopic* topic = file->FindTopic(row.id);
-        ASSERT_NE(topic, nullptr);
-        EXPECT_FALSE(topic->FTitle.empty());
+    auto File = CHelpFile::Load(ShippedHelpFile());
+    ASSERT_TRUE(File) << ShippedHelpFile();
+    for (const TopicRow& Case : kShippedTopics) {
+        SCOPED_TRACE(Case.Id);
+        const CHelpTopic* Topic = File->FindTopic(Case.Id);
+        ASSERT_NE(Topic, nullptr);
+        EXPECT_FALSE(Topic->FTitle.empty());
         // A real topic, not a stub: some sentences of text.
-        EXPECT_GT(topic->FBody.size(), 400u);
-        EXPECT_EQ(topic->FBody.find("<section"), std::string::npos);
-        for (int context : row.contexts)
-            EXPECT_EQ(file->FindContext(context), topic) << context;
+        EXPECT_GT(Topic->FBody.size(), 400u);
+        EXPECT_EQ(Topic->FBody.find("<section"), std::string::npos);
+        for (int Context : Case.Contexts) {
+            EXPECT_EQ(File->FindContext(Context), Topic) << Context;
+        }
     }
-    EXPECT_EQ(file->Topics().size(), kShippedTopics.size());
+    EXPECT_EQ(File->Topics().size(), kShippedTopics.size());
 }
 
 TEST(HelpFileShipped, LinksBetweenTopicsNameExistingTopics) {
-    const std::string html = ReadTestFile(ShippedHelpFile());
-    CHelpFile file = CHelpFile::Parse(html);
-    std::regex link(R"(href="#([^"]*)\")");
-    int links = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link);
-         it != std::sregex_iterator(); ++it, ++links)
-        EXPECT_NE(file.FindTopic((*it)[1].str()), nullptr) << (*it)[1].str();
-    EXPECT_GT(links, 0);
+    const std::string Html = ReadTestFile(ShippedHelpFile());
+    CHelpFile File = CHelpFile::Parse(Html);
+    std::regex Link(R"(href="#([^"]*)\")");
+    int Links = 0;
+    for (auto It = std::sregex_iterator(Html.begin(), Html.end(), Link);
+         It != std::sregex_iterator(); ++It, ++Links) {
+        EXPECT_NE(File.FindTopic((*It)[1].str()), nullptr) << (*It)[1].str();
+    }
+    EXPECT_GT(Links, 0);
 }
 
 TEST(HelpFileParse, LookupIgnoresCaseOfIdentifiersAndMissesUnknownOnes) {
-    CHelpFile file =
+    CHelpFile File =
         CHelpFile::Parse(R"(<section id="STEP_4" data-context="130"><h1>Four</h1></section>)");
-    ASSERT_NE(file.FindTopic("step_4"), nullptr);
-    EXPECT_EQ(file.FindTopic("step_4")->FId, "STEP_4");
-    EXPECT_EQ(file.FindTopic("STEP_40"), nullptr);
-    EXPECT_EQ(file.FindTopic(""), nullptr);
-    EXPECT_EQ(file.FindContext(131), nullptr);
-    EXPECT_EQ(file.FindContext(0), nullptr);
+    ASSERT_NE(File.FindTopic("step_4"), nullptr);
+    EXPECT_EQ(File.FindTopic("step_4")->FId, "STEP_4");
+    EXPECT_EQ(File.FindTopic("STEP_40"), nullptr);
+    EXPECT_EQ(File.FindTopic(""), nullptr);
+    EXPECT_EQ(File.FindContext(131), nullptr);
+    EXPECT_EQ(File.FindContext(0), nullptr);
 }
 
 TEST(HelpFileParse, AttributesInAnyQuotingAndOrder) {
-    CHelpFile file =
+    CHelpFile File =
         CHelpFile::Parse("<SECTION class=x data-context='7, 8  9' ID=Alpha>a</SECTION>"
                          "<section\n data-context=\"12x 13\"\n id = \"Beta\">b</section>");
-    ASSERT_EQ(file.Topics().size(), 2u);
-    EXPECT_EQ(file.Topics()[0].FId, "Alpha");
-    EXPECT_EQ(file.Topics()[0].FContexts, (std::vector<int>{7, 8, 9}));
-    EXPECT_EQ(file.Topics()[0].FBody, "a");
-    EXPECT_EQ(file.Topics()[1].FId, "Beta");
+    ASSERT_EQ(File.Topics().size(), 2u);
+    EXPECT_EQ(File.Topics()[0].FId, "Alpha");
+    EXPECT_EQ(File.Topics()[0].FContexts, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(File.Topics()[0].FBody, "a");
+    EXPECT_EQ(File.Topics()[1].FId, "Beta");
     // A malformed number is dropped, the rest of the list still counts.
-    EXPECT_EQ(file.Topics()[1].FContexts, (std::vector<int>{13}));
+    EXPECT_EQ(File.Topics()[1].FContexts, (std::vector<int>{13}));
 }
 
 TEST(HelpFileParse, SectionBoundsAndHeadings) {
-    CHelpFile file =
+    CHelpFile File =
         CHelpFile::Parse("<style>h1{color:red}</style>"
                          "<sections>not a topic</sections>"
                          "<section data-context=\"5\">no id, skipped</section>"
                          "<section id=\"A\"><h2>The <i>first</i>\n  one</h2><p>x</p>" // left open
                          "<section id=\"B\">tail without end tag");
-    ASSERT_EQ(file.Topics().size(), 2u);
-    EXPECT_EQ(file.Topics()[0].FId, "A");
-    EXPECT_EQ(file.Topics()[0].FTitle, "The first one");
-    EXPECT_EQ(file.Topics()[0].FBody, "<h2>The <i>first</i>\n  one</h2><p>x</p>");
-    EXPECT_EQ(file.Topics()[1].FBody, "tail without end tag");
-    EXPECT_EQ(file.Topics()[1].FTitle, "");
-    EXPECT_EQ(file.FindContext(5), nullptr);
-    EXPECT_EQ(file.Style(), "h1{color:red}");
+    ASSERT_EQ(File.Topics().size(), 2u);
+    EXPECT_EQ(File.Topics()[0].FId, "A");
+    EXPECT_EQ(File.Topics()[0].FTitle, "The first one");
+    EXPECT_EQ(File.Topics()[0].FBody, "<h2>The <i>first</i>\n  one</h2><p>x</p>");
+    EXPECT_EQ(File.Topics()[1].FBody, "tail without end tag");
+    EXPECT_EQ(File.Topics()[1].FTitle, "");
+    EXPECT_EQ(File.FindContext(5), nullptr);
+    EXPECT_EQ(File.Style(), "h1{color:red}");
 }
 
 TEST(HelpFileParse, TextWithoutSectionsGivesNoTopics) {
-    for (const char* text :
-         {"", "<html><body>plain</body></html>", "<section", "<section id=\"x\""})
-        EXPECT_TRUE(CHelpFile::Parse(text).Topics().empty()) << text;
+    for (const char* Text :
+         {"", "<html><body>plain</body></html>", "<section", "<section id=\"x\""}) {
+        EXPECT_TRUE(CHelpFile::Parse(Text).Topics().empty()) << Text;
+    }
 }
 
 TEST(HelpFileLoad, MissingFileAndFolderCannotBeRead) {
-    const TempDir dir;
-    EXPECT_FALSE(CHelpFile::Load(dir / "missing.hlp"));
-    EXPECT_FALSE(CHelpFile::Load(dir.Path()));
+    const TempDir Dir;
+    EXPECT_FALSE(CHelpFile::Load(Dir / "missing.hlp"));
+    EXPECT_FALSE(CHelpFile::Load(Dir.Path()));
 }
 
 TEST(HelpFileText, EntitiesDecodeToTheirCharacters) {
     struct Row {
-        const char* text;
-        const char* decoded;
+        const char* Text;
+        const char* Decoded;
     };
-    const Row rows[] = {
+    const Row Rows[] = {
         {"Welcome &ndash; files", "Welcome \u2013 files"},
         {"&amp;copy gives &copy;", "&copy gives \u00a9"},
         {"&lt;b&gt; &quot;x&quot; &apos;", "<b> \"x\" '"},
@@ -127,18 +130,20 @@ TEST(HelpFileText, EntitiesDecodeToTheirCharacters) {
          "&unknown; & x &amp &#; &#0; &#xD800; &#1114112;"},
         {"&averyveryverylongname;", "&averyveryverylongname;"},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(DecodeEntities(row.text), row.decoded) << row.text;
+    for (const Row& Case : Rows) {
+        EXPECT_EQ(DecodeEntities(Case.Text), Case.Decoded) << Case.Text;
+    }
 }
 
 TEST(HelpFileText, TitlesAreDecoded) {
-    const CHelpFile file = CHelpFile::Parse(
+    const CHelpFile File = CHelpFile::Parse(
         "<section id=\"A\"><h1>Step&nbsp;1 &ndash; <i>A &amp; B</i></h1></section>");
-    ASSERT_EQ(file.Topics().size(), 1u);
-    EXPECT_EQ(file.Topics()[0].FTitle, "Step\u00a01 \u2013 A & B");
+    ASSERT_EQ(File.Topics().size(), 1u);
+    EXPECT_EQ(File.Topics()[0].FTitle, "Step\u00a01 \u2013 A & B");
     // The shipped titles hold no reference any more once read.
-    auto shipped = CHelpFile::Load(ShippedHelpFile());
-    ASSERT_TRUE(shipped);
-    for (const CHelpTopic& topic : shipped->Topics())
-        EXPECT_EQ(topic.FTitle.find('&'), std::string::npos) << topic.FTitle;
+    auto Shipped = CHelpFile::Load(ShippedHelpFile());
+    ASSERT_TRUE(Shipped);
+    for (const CHelpTopic& Topic : Shipped->Topics()) {
+        EXPECT_EQ(Topic.FTitle.find('&'), std::string::npos) << Topic.FTitle;
+    }
 }

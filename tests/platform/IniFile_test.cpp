@@ -16,14 +16,14 @@
 
 namespace {
 
-const bool localeSet = std::setlocale(LC_ALL, "") != nullptr;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 class IniRead : public ::testing::Test {
 protected:
-    std::string Read(const std::string& content, const std::string& key,
-                     const std::string& section = "Settings") {
-        WriteTestFile(dir / "Settings.ini", content);
-        return TIniFile(dir / "Settings.ini").ReadString(section, key, "<default>");
+    std::string Read(const std::string& Content, const std::string& Key,
+                     const std::string& Section = "Settings") {
+        WriteTestFile(dir / "Settings.ini", Content);
+        return TIniFile(dir / "Settings.ini").ReadString(Section, Key, "<default>");
     }
     TempDir dir;
 };
@@ -39,11 +39,11 @@ TEST_F(IniRead, MissingFileSectionOrKeyGiveTheDefault) {
 
 TEST_F(IniRead, ValueRules) {
     struct Case {
-        const char* file;
-        const char* key;
-        std::string value;
+        const char* File;
+        const char* Key;
+        std::string Value;
     };
-    const Case cases[] = {
+    const Case Cases[] = {
         {"[Settings]\r\nA=\r\n", "A", ""},
         {"[settings]\r\na=x\r\n", "A", "x"},
         {"[ SETTINGS ]  trailing\r\n  AlbumName  =  my album  \r\n", "albumname", "my album"},
@@ -64,8 +64,8 @@ TEST_F(IniRead, ValueRules) {
         {"\xEF\xBB\xBF[Settings]\r\nA=bom\r\n", "A", "bom"},
         {"[Settings]\r\n\xC3\xA5=\xC3\xA5\r\n", "\xC3\x85", "\xC3\xA5"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Read(c.file, c.key), c.value) << ::testing::PrintToString(std::string(c.file));
+    for (const Case& C : Cases) {
+        EXPECT_EQ(Read(C.File, C.Key), C.Value) << ::testing::PrintToString(std::string(C.File));
     }
 }
 
@@ -74,11 +74,11 @@ TEST_F(IniRead, ValuesAreCutTo2047CharactersNeverInsideOne) {
               std::string(2047, 'v'));
     EXPECT_EQ(Read("[Settings]\r\nA=" + std::string(2047, 'v') + "\r\n", "A"),
               std::string(2047, 'v'));
-    std::string wide;
-    for (int i = 0; i < 2100; ++i) {
-        wide += "\xC3\xA5";
+    std::string Wide;
+    for (int I = 0; I < 2100; ++I) {
+        Wide += "\xC3\xA5";
     }
-    EXPECT_EQ(Read("[Settings]\r\nA=" + wide + "\r\n", "A"), wide.substr(0, 2 * 2047));
+    EXPECT_EQ(Read("[Settings]\r\nA=" + Wide + "\r\n", "A"), Wide.substr(0, 2 * 2047));
 }
 
 TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
@@ -87,17 +87,17 @@ TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
 }
 
 struct IntCase {
-    const char* text;
-    std::int32_t value;
+    const char* Text;
+    std::int32_t Value;
 };
 
 class IniInteger : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IniInteger, ConvertsOrGivesTheDefault) {
-    TempDir dir;
-    const IntCase& c = GetParam();
-    WriteTestFile(dir / "x.ini", std::string("[Settings]\r\nN=") + c.text + "\r\n");
-    EXPECT_EQ(TIniFile(dir / "x.ini").ReadInteger("Settings", "N", -777), c.value) << c.text;
+    TempDir Dir;
+    const IntCase& C = GetParam();
+    WriteTestFile(Dir / "x.ini", std::string("[Settings]\r\nN=") + C.Text + "\r\n");
+    EXPECT_EQ(TIniFile(Dir / "x.ini").ReadInteger("Settings", "N", -777), C.Value) << C.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,21 +126,21 @@ protected:
 };
 
 TEST_F(IniWrite, CreatesTheFileAndSectionWithCrLf) {
-    TIniFile ini(path());
-    ini.WriteString("Settings", "AlbumName", "My Catalog [date]");
-    ini.WriteInteger("Settings", "ThumbsPerRow", -6);
+    TIniFile Ini(path());
+    Ini.WriteString("Settings", "AlbumName", "My Catalog [date]");
+    Ini.WriteInteger("Settings", "ThumbsPerRow", -6);
     EXPECT_EQ(ReadTestFile(path()),
               "[Settings]\r\nAlbumName=My Catalog [date]\r\nThumbsPerRow=-6\r\n");
-    EXPECT_EQ(ini.ReadString("Settings", "albumname", ""), "My Catalog [date]");
-    EXPECT_EQ(ini.ReadInteger("SETTINGS", "ThumbsPerRow", 0), -6);
+    EXPECT_EQ(Ini.ReadString("Settings", "albumname", ""), "My Catalog [date]");
+    EXPECT_EQ(Ini.ReadInteger("SETTINGS", "ThumbsPerRow", 0), -6);
     // A file of nothing but a byte-order mark gets the section right after it.
     WriteTestFile(path(), "\xEF\xBB\xBF");
-    ini.WriteString("Settings", "A", "1");
+    Ini.WriteString("Settings", "A", "1");
     EXPECT_EQ(ReadTestFile(path()), "\xEF\xBB\xBF[Settings]\r\nA=1\r\n");
 }
 
 TEST_F(IniWrite, AHandEditedFileKeepsItsOtherLines) {
-    const std::string before = "; my notes\n"
+    const std::string Before = "; my notes\n"
                                "[Other]\n"
                                "A=keep me\n"
                                "\n"
@@ -151,12 +151,12 @@ TEST_F(IniWrite, AHandEditedFileKeepsItsOtherLines) {
                                "\n"
                                "[Last]\n"
                                "Z=z";
-    WriteTestFile(path(), before);
-    TIniFile ini(path());
-    ini.WriteString("Settings", "AlbumName", "new");
-    ini.WriteString("Settings", "Added", "1");
-    ini.WriteString("Other", "A", "changed");
-    ini.WriteString("Fresh", "K", "v");
+    WriteTestFile(path(), Before);
+    TIniFile Ini(path());
+    Ini.WriteString("Settings", "AlbumName", "new");
+    Ini.WriteString("Settings", "Added", "1");
+    Ini.WriteString("Other", "A", "changed");
+    Ini.WriteString("Fresh", "K", "v");
     EXPECT_EQ(ReadTestFile(path()), "; my notes\n"
                                     "[Other]\n"
                                     "A=changed\n"
@@ -174,33 +174,33 @@ TEST_F(IniWrite, AHandEditedFileKeepsItsOtherLines) {
 }
 
 TEST_F(IniWrite, AValueEndsAtItsFirstLineBreak) {
-    TIniFile ini(path());
-    ini.WriteString("Settings", "A", "one\r\n[Evil]\r\nB=two");
-    ini.WriteString("Settings", "C", "");
+    TIniFile Ini(path());
+    Ini.WriteString("Settings", "A", "one\r\n[Evil]\r\nB=two");
+    Ini.WriteString("Settings", "C", "");
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=one\r\nC=\r\n");
-    EXPECT_EQ(ini.ReadString("Evil", "B", "none"), "none");
-    EXPECT_EQ(ini.ReadString("Settings", "C", "none"), "");
+    EXPECT_EQ(Ini.ReadString("Evil", "B", "none"), "none");
+    EXPECT_EQ(Ini.ReadString("Settings", "C", "none"), "");
 }
 
 TEST_F(IniWrite, RoundTripLosesOnlyBlanksAndOneQuotePair) {
-    TIniFile ini(path());
-    ini.WriteString("Settings", "A", "  'quoted'  ");
-    EXPECT_EQ(ini.ReadString("Settings", "A", ""), "quoted");
-    ini.WriteString("Settings", "A", "Copyright &copy Your Name");
-    EXPECT_EQ(ini.ReadString("Settings", "A", ""), "Copyright &copy Your Name");
+    TIniFile Ini(path());
+    Ini.WriteString("Settings", "A", "  'quoted'  ");
+    EXPECT_EQ(Ini.ReadString("Settings", "A", ""), "quoted");
+    Ini.WriteString("Settings", "A", "Copyright &copy Your Name");
+    EXPECT_EQ(Ini.ReadString("Settings", "A", ""), "Copyright &copy Your Name");
 }
 
 TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
     WriteTestFile(path(), "[Settings]\r\nA=1\r\n");
     ASSERT_TRUE(FileSetAttr(path(), faReadOnly));
-    const std::vector<std::string> names = {path(), dir / "Settings.ini/x.ini",
+    const std::vector<std::string> Names = {path(), dir / "Settings.ini/x.ini",
                                             dir / "missing/x.ini", dir.Path()};
-    for (const std::string& name : names) {
+    for (const std::string& Name : Names) {
         try {
-            TIniFile(name).WriteString("Settings", "A", "2");
-            ADD_FAILURE() << "no error for " << name;
-        } catch (const EWriteError& e) {
-            EXPECT_EQ(e.Message(), "Unable to write to " + name);
+            TIniFile(Name).WriteString("Settings", "A", "2");
+            ADD_FAILURE() << "no error for " << Name;
+        } catch (const EWriteError& E) {
+            EXPECT_EQ(E.Message(), "Unable to write to " + Name);
         }
     }
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\n");
@@ -210,45 +210,45 @@ TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
 // Runs Step in a child process that may write the file Path but create nothing in its
 // folder (for root, who ignores a folder's permissions, the child runs as nobody); the
 // child's exit status.
-int WithFolderClosedToNewFiles(const std::string& folder, const std::string& path,
-                               const std::function<int()>& step) {
-    const bool root = geteuid() == 0;
-    if (root) {
-        if (chown(path.c_str(), 65534, 65534) != 0 || chmod(folder.c_str(), 0755) != 0) {
+int WithFolderClosedToNewFiles(const std::string& Folder, const std::string& Path,
+                               const std::function<int()>& Step) {
+    const bool Root = geteuid() == 0;
+    if (Root) {
+        if (chown(Path.c_str(), 65534, 65534) != 0 || chmod(Folder.c_str(), 0755) != 0) {
             return -1;
         }
-    } else if (chmod(folder.c_str(), 0555) != 0) {
+    } else if (chmod(Folder.c_str(), 0555) != 0) {
         return -1;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) {
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        if (Root && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(100);
         }
-        _exit(step());
+        _exit(Step());
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    chmod(folder.c_str(), 0755);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    chmod(Folder.c_str(), 0755);
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
 
 TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
     // Where no new file can be made beside the old one (a full disk, a closed folder) the
     // save fails and the old file stays as it was, instead of being cut off mid-write.
-    const std::string before = "[Settings]\r\nAlbumName=keep me whole\r\nB=2\r\n";
-    WriteTestFile(path(), before);
-    const std::string name = path();
-    const int status = WithFolderClosedToNewFiles(dir.Path(), name, [&name] {
+    const std::string Before = "[Settings]\r\nAlbumName=keep me whole\r\nB=2\r\n";
+    WriteTestFile(path(), Before);
+    const std::string Name = path();
+    const int Status = WithFolderClosedToNewFiles(dir.Path(), Name, [&Name] {
         try {
-            TIniFile(name).WriteString("Settings", "AlbumName", "a new and longer value");
+            TIniFile(Name).WriteString("Settings", "AlbumName", "a new and longer value");
             return 1;
-        } catch (const EWriteError& e) {
-            return e.Message() == "Unable to write to " + name ? 0 : 2;
+        } catch (const EWriteError& E) {
+            return E.Message() == "Unable to write to " + Name ? 0 : 2;
         }
     });
-    EXPECT_EQ(status, 0) << "1: no error raised; 2: another message";
-    EXPECT_EQ(ReadTestFile(path()), before);
+    EXPECT_EQ(Status, 0) << "1: no error raised; 2: another message";
+    EXPECT_EQ(ReadTestFile(path()), Before);
     EXPECT_EQ(FindFiles(dir / "*").size(), 1u);
 }
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-const bool localeSet = std::setlocale(LC_ALL, "") != nullptr;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 struct UpperCase {
-    const char* in;
-    const char* out;
+    const char* In;
+    const char* Out;
 };
 
 TEST(UpperText, MapsEachCharacterAndKeepsInvalidBytes) {
-    ASSERT_TRUE(localeSet);
-    const UpperCase cases[] = {
+    ASSERT_TRUE(kLocaleSet);
+    const UpperCase Cases[] = {
         {"", ""},
         {"abc_Z1.jpg", "ABC_Z1.JPG"},
         {"\xC3\xA5\xC3\xA4\xC3\xB6", "\xC3\x85\xC3\x84\xC3\x96"}, // å ä ö
@@ -37,9 +37,9 @@ TEST(UpperText, MapsEachCharacterAndKeepsInvalidBytes) {
         {"\xC0\xA1x", "\xC0\xA1X"},         // overlong form
         {"\xED\xA0\x80y", "\xED\xA0\x80Y"}, // surrogate
     };
-    for (const UpperCase& c : cases) {
-        EXPECT_EQ(UpperText(c.in), c.out) << c.in;
-        EXPECT_EQ(UpperFileName(c.in), c.out) << c.in;
+    for (const UpperCase& C : Cases) {
+        EXPECT_EQ(UpperText(C.In), C.Out) << C.In;
+        EXPECT_EQ(UpperFileName(C.In), C.Out) << C.In;
     }
     EXPECT_TRUE(SameFileName("Pic.JPG", "pic.jpg"));
     EXPECT_FALSE(SameFileName("pic.jpg", "pic.jpeg"));
@@ -51,11 +51,11 @@ TEST(UpperText, ByteOrderPutsDigitsBeforeLettersAndUnderscoreAfter) {
 }
 
 TEST(TryStrToInt, LeavesTheValueUnchangedWhenTheTextDoesNotConvert) {
-    std::int32_t v = 9;
-    EXPECT_FALSE(TryStrToInt("z", v));
-    EXPECT_EQ(v, 9);
-    EXPECT_TRUE(TryStrToInt("x0", v));
-    EXPECT_EQ(v, 0);
+    std::int32_t V = 9;
+    EXPECT_FALSE(TryStrToInt("z", V));
+    EXPECT_EQ(V, 9);
+    EXPECT_TRUE(TryStrToInt("x0", V));
+    EXPECT_EQ(V, 0);
 }
 
 class ShortDate : public ::testing::Test {
@@ -65,38 +65,37 @@ protected:
 };
 
 TEST_F(ShortDate, WritesThePackedDateInTheFormat) {
-    const std::int32_t packed = 0x2A415C6F; // 2001-02-01 11:35:30
+    const std::int32_t Packed = 0x2A415C6F; // 2001-02-01 11:35:30
     SetShortDateFormat("%d.%m.%Y");
-    EXPECT_EQ(PackedDateText(packed), "01.02.2001");
+    EXPECT_EQ(PackedDateText(Packed), "01.02.2001");
     SetShortDateFormat("%Y-%m-%d");
-    EXPECT_EQ(PackedDateText(packed), "2001-02-01");
+    EXPECT_EQ(PackedDateText(Packed), "2001-02-01");
     EXPECT_EQ(PackedDateText(0), "") << "no valid date";
     EXPECT_EQ(PackedDateText(-1), "");
-    std::tm t{};
-    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15;
-    EXPECT_EQ(DateText(t), "2026-12-15");
+    std::tm T{};
+    T.tm_year = 126, T.tm_mon = 11, T.tm_mday = 15;
+    EXPECT_EQ(DateText(T), "2026-12-15");
     EXPECT_EQ(TodayText().size(), 10u);
 }
 
 TEST_F(ShortDate, TakesTheLocaleFormatWithAFourDigitYear) {
-    ASSERT_TRUE(localeSet);
+    ASSERT_TRUE(kLocaleSet);
     InitShortDateFormat(); // C.UTF-8 gives %m/%d/%y
     EXPECT_EQ(ShortDateFormat(), "%m/%d/%Y");
     EXPECT_EQ(PackedDateText(0x2A415C6F), "02/01/2001");
 }
 
-
 // A text, its lines and the line end that follows each of them ("" after the last line of
 // a text that does not end in a line end).
 struct LineCase {
-    std::string text;
-    std::vector<std::string> lines;
-    std::vector<std::string> ends;
+    std::string Text;
+    std::vector<std::string> Lines;
+    std::vector<std::string> Ends;
 };
 
 TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
     using namespace std::string_literals;
-    const LineCase cases[] = {
+    const LineCase Cases[] = {
         {"", {}, {}},
         {"a", {"a"}, {""}},
         {"a\r\nb\r\n", {"a", "b"}, {"\r\n", "\r\n"}},
@@ -109,36 +108,36 @@ TEST(SplitLines, EndsLinesAtCrLfLoneCrAndLoneLf) {
         {" x \t\n", {" x \t"}, {"\n"}},
         {"a\0b\nc\0"s, {"a\0b"s, "c\0"s}, {"\n", ""}}, // NUL is an ordinary byte
     };
-    for (const LineCase& c : cases) {
-        EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
-        const std::vector<TextLine> positions = SplitLinePositions(c.text);
-        ASSERT_EQ(positions.size(), c.lines.size()) << testing::PrintToString(c.text);
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            const TextLine& line = positions[i];
-            EXPECT_EQ(line.Begin, begin);
-            EXPECT_EQ(c.text.substr(line.Begin, line.End - line.Begin), c.lines[i]);
-            EXPECT_EQ(c.text.substr(line.End, line.Next - line.End), c.ends[i]);
-            begin = line.Next;
+    for (const LineCase& C : Cases) {
+        EXPECT_EQ(SplitLines(C.Text), C.Lines) << testing::PrintToString(C.Text);
+        const std::vector<TextLine> Positions = SplitLinePositions(C.Text);
+        ASSERT_EQ(Positions.size(), C.Lines.size()) << testing::PrintToString(C.Text);
+        std::size_t Begin = 0;
+        for (std::size_t I = 0; I < Positions.size(); ++I) {
+            const TextLine& Line = Positions[I];
+            EXPECT_EQ(Line.Begin, Begin);
+            EXPECT_EQ(C.Text.substr(Line.Begin, Line.End - Line.Begin), C.Lines[I]);
+            EXPECT_EQ(C.Text.substr(Line.End, Line.Next - Line.End), C.Ends[I]);
+            Begin = Line.Next;
         }
-        EXPECT_EQ(begin, c.text.size()) << "the lines cover the whole text";
+        EXPECT_EQ(Begin, C.Text.size()) << "the lines cover the whole text";
     }
 }
 
 TEST(SplitLines, PositionsStartAtTheGivenOffset) {
-    const std::string text = "\xEF\xBB\xBF[s]\r\nk=v";
-    const std::vector<TextLine> lines = SplitLinePositions(text, 3);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].Begin, 3u);
-    EXPECT_EQ(lines[0].End, 6u);
-    EXPECT_EQ(lines[0].Next, 8u);
-    EXPECT_EQ(lines[1].Begin, 8u);
-    EXPECT_EQ(lines[1].End, text.size());
-    EXPECT_EQ(lines[1].Next, text.size());
-    EXPECT_TRUE(SplitLinePositions(text, text.size()).empty()) << "nothing after the end";
+    const std::string Text = "\xEF\xBB\xBF[s]\r\nk=v";
+    const std::vector<TextLine> Lines = SplitLinePositions(Text, 3);
+    ASSERT_EQ(Lines.size(), 2u);
+    EXPECT_EQ(Lines[0].Begin, 3u);
+    EXPECT_EQ(Lines[0].End, 6u);
+    EXPECT_EQ(Lines[0].Next, 8u);
+    EXPECT_EQ(Lines[1].Begin, 8u);
+    EXPECT_EQ(Lines[1].End, Text.size());
+    EXPECT_EQ(Lines[1].Next, Text.size());
+    EXPECT_TRUE(SplitLinePositions(Text, Text.size()).empty()) << "nothing after the end";
     // Starting inside a CR LF leaves the LF as an empty line of its own.
-    ASSERT_EQ(SplitLinePositions(text, 7).size(), 2u);
-    EXPECT_EQ(SplitLinePositions(text, 7)[0].End, 7u);
+    ASSERT_EQ(SplitLinePositions(Text, 7).size(), 2u);
+    EXPECT_EQ(SplitLinePositions(Text, 7)[0].End, 7u);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct JpegStructure {
 
 // The JPEG standard's example table (0 luminance, 1 chrominance) scaled by libjpeg's quality
 // rule and limited to 1..255, in natural order.
-std::vector<int> ScaledStandardTable(int which, int quality);
+std::vector<int> ScaledStandardTable(int Which, int Quality);
 
-JpegStructure ParseJpegStructure(const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+JpegStructure ParseJpegStructure(const std::vector<std::uint8_t>& Bytes);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& Path);

@@ -4,19 +4,20 @@
 
 #include <cmath>
 
-double Psnr(const TDibGraphic& a, const TDibGraphic& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height() || a.PixelFormat() != b.PixelFormat()) {
-        ADD_FAILURE() << "Psnr of unlike pictures: " << a.Width() << "x" << a.Height() << " format "
-                      << int(a.PixelFormat()) << " against " << b.Width() << "x" << b.Height()
-                      << " format " << int(b.PixelFormat());
+double Psnr(const TDibGraphic& A, const TDibGraphic& B) {
+    if (A.Width() != B.Width() || A.Height() != B.Height() || A.PixelFormat() != B.PixelFormat()) {
+        ADD_FAILURE() << "Psnr of unlike pictures: " << A.Width() << "x" << A.Height() << " format "
+                      << int(A.PixelFormat()) << " against " << B.Width() << "x" << B.Height()
+                      << " format " << int(B.PixelFormat());
         return 0;
     }
-    double sum = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (std::size_t i = 0; i < a.RowBytes(); ++i) {
-            const double d = a.ScanLine(y)[i] - b.ScanLine(y)[i];
-            sum += d * d;
+    double Sum = 0;
+    for (int Y = 0; Y < A.Height(); ++Y) {
+        for (std::size_t I = 0; I < A.RowBytes(); ++I) {
+            const double D = A.ScanLine(Y)[I] - B.ScanLine(Y)[I];
+            Sum += D * D;
         }
-    const double mse = sum / (double(a.RowBytes()) * a.Height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+    }
+    const double Mse = Sum / (double(A.RowBytes()) * A.Height());
+    return Mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / Mse);
 }

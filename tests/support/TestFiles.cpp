@@ -15,16 +15,16 @@
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-    std::error_code ec;
-    FSavedCwd = fs::current_path(ec).string();
-    std::string pattern = (fs::temp_directory_path() / "lvtest-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
+    std::error_code Ec;
+    FSavedCwd = fs::current_path(Ec).string();
+    std::string Pattern = (fs::temp_directory_path() / "lvtest-XXXXXX").string();
+    std::vector<char> Buffer(Pattern.begin(), Pattern.end());
+    Buffer.push_back('\0');
+    if (mkdtemp(Buffer.data()) == nullptr) {
         ADD_FAILURE() << "cannot create a temporary folder";
         return;
     }
-    FPath = fs::canonical(buffer.data()).string();
+    FPath = fs::canonical(Buffer.data()).string();
 }
 
 TempDir::~TempDir() {
@@ -34,46 +34,46 @@ TempDir::~TempDir() {
     if (FPath.empty()) {
         return;
     }
-    std::error_code ec;
+    std::error_code Ec;
     // Tests make files and folders read-only; give the owner write access back first.
-    for (auto it = fs::recursive_directory_iterator(FPath, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_symlink()) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto It = fs::recursive_directory_iterator(FPath, Ec);
+         !Ec && It != fs::recursive_directory_iterator(); It.increment(Ec)) {
+        if (!It->is_symlink()) {
+            fs::permissions(It->path(), fs::perms::owner_all, fs::perm_options::add, Ec);
         }
     }
-    fs::remove_all(FPath, ec);
+    fs::remove_all(FPath, Ec);
 }
 
-void WriteTestFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        ADD_FAILURE() << "cannot write " << path;
+void WriteTestFile(const std::string& Path, const std::string& Bytes) {
+    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    Out.close();
+    if (!Out) {
+        ADD_FAILURE() << "cannot write " << Path;
     }
 }
 
-void WriteTestBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    WriteTestFile(path, std::string(bytes.begin(), bytes.end()));
+void WriteTestBytes(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+    WriteTestFile(Path, std::string(Bytes.begin(), Bytes.end()));
 }
 
-std::string ReadTestFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string ReadTestFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
 }
 
-TBoundSocket::TBoundSocket(const std::string& path) {
-    sockaddr_un addr{};
-    if (path.size() >= sizeof addr.sun_path) {
+TBoundSocket::TBoundSocket(const std::string& Path) {
+    sockaddr_un Addr{};
+    if (Path.size() >= sizeof Addr.sun_path) {
         return;
     }
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    Addr.sun_family = AF_UNIX;
+    std::memcpy(Addr.sun_path, Path.c_str(), Path.size() + 1);
     FFd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (FFd >= 0 && bind(FFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (FFd >= 0 && bind(FFd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr) != 0) {
         close(FFd);
         FFd = -1;
     }

@@ -19,7 +19,7 @@ public:
     // Absolute path of the folder, without a final "/".
     const std::string& Path() const { return FPath; }
     // Path() + "/" + Name.
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+    std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
 
 private:
     std::string FPath;
@@ -27,17 +27,17 @@ private:
 };
 
 // Writes Bytes to Path, replacing the file; fails the test when it cannot.
-void WriteTestFile(const std::string& path, const std::string& bytes);
+void WriteTestFile(const std::string& Path, const std::string& Bytes);
 // The same for bytes held as numbers.
-void WriteTestBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void WriteTestBytes(const std::string& Path, const std::vector<std::uint8_t>& Bytes);
 // The whole content of Path; empty when it cannot be read.
-std::string ReadTestFile(const std::string& path);
+std::string ReadTestFile(const std::string& Path);
 
 // A Unix-domain socket bound at Path, so a socket file stands there until the object goes.
 // Fd() is -1 when the socket could not be made or bound.
 class TBoundSocket {
 public:
-    explicit TBoundSocket(const std::string& path);
+    explicit TBoundSocket(const std::string& Path);
     ~TBoundSocket();
     TBoundSocket(const TBoundSocket&) = delete;
     TBoundSocket& operator=(const TBoundSocket&) = delete;

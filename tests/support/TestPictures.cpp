@@ -5,11 +5,11 @@
 #include <vector>
 
 namespace {
-void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(std::uint8_t(v)), b.push_back(std::uint8_t(v >> 8));
+void Put16(std::vector<std::uint8_t>& B, std::uint32_t V) {
+    B.push_back(std::uint8_t(V)), B.push_back(std::uint8_t(V >> 8));
 }
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Put16(b, v), Put16(b, v >> 16);
+void Put32(std::vector<std::uint8_t>& B, std::uint32_t V) {
+    Put16(B, V), Put16(B, V >> 16);
 }
 
 struct TTestErr {
@@ -18,68 +18,70 @@ struct TTestErr {
 };
 } // namespace
 
-void WriteTestBmp24(const std::string& path, int width, int height,
-                    const std::function<TestRgb(int x, int y)>& pixel) {
-    const std::uint32_t stride = (std::uint32_t(width) * 3 + 3) / 4 * 4;
-    const std::uint32_t imageSize = stride * std::uint32_t(height);
-    std::vector<std::uint8_t> b{'B', 'M'};
-    Put32(b, 54 + imageSize), Put32(b, 0), Put32(b, 54);
-    Put32(b, 40), Put32(b, std::uint32_t(width)), Put32(b, std::uint32_t(height));
-    Put16(b, 1), Put16(b, 24), Put32(b, 0), Put32(b, imageSize);
-    Put32(b, 2835), Put32(b, 2835), Put32(b, 0), Put32(b, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        const std::size_t start = b.size();
-        for (int x = 0; x < width; ++x) {
-            const TestRgb c = pixel(x, y);
-            b.push_back(c.B), b.push_back(c.G), b.push_back(c.R);
+void WriteTestBmp24(const std::string& Path, int Width, int Height,
+                    const std::function<TestRgb(int X, int Y)>& Pixel) {
+    const std::uint32_t Stride = (std::uint32_t(Width) * 3 + 3) / 4 * 4;
+    const std::uint32_t ImageSize = Stride * std::uint32_t(Height);
+    std::vector<std::uint8_t> B{'B', 'M'};
+    Put32(B, 54 + ImageSize), Put32(B, 0), Put32(B, 54);
+    Put32(B, 40), Put32(B, std::uint32_t(Width)), Put32(B, std::uint32_t(Height));
+    Put16(B, 1), Put16(B, 24), Put32(B, 0), Put32(B, ImageSize);
+    Put32(B, 2835), Put32(B, 2835), Put32(B, 0), Put32(B, 0);
+    for (int Y = Height - 1; Y >= 0; --Y) {
+        const std::size_t Start = B.size();
+        for (int X = 0; X < Width; ++X) {
+            const TestRgb C = Pixel(X, Y);
+            B.push_back(C.B), B.push_back(C.G), B.push_back(C.R);
         }
-        b.resize(start + stride, 0);
+        B.resize(Start + Stride, 0);
     }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(B.data()), std::streamsize(B.size()));
 }
 
-bool WriteTestJpeg(const std::string& path, int w, int h, const TTestJpegOptions& o) {
-    const int components = o.Space == JCS_CMYK ? 4 : o.Space == JCS_GRAYSCALE ? 1 : 3;
+bool WriteTestJpeg(const std::string& Path, int W, int H, const TTestJpegOptions& O) {
+    const int Components = O.Space == JCS_CMYK ? 4 : O.Space == JCS_GRAYSCALE ? 1 : 3;
     // Allocated before the setjmp: a longjmp must not cross an object with a destructor.
-    std::vector<JSAMPLE> row(std::size_t(w * components));
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    std::vector<JSAMPLE> Row(std::size_t(W * Components));
+    std::FILE* F = std::fopen(Path.c_str(), "wb");
+    if (!F) {
         return false;
-    jpeg_compress_struct c;
-    TTestErr err;
-    c.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = [](j_common_ptr ci) {
-        std::longjmp(reinterpret_cast<TTestErr*>(ci->err)->Jump, 1);
+    }
+    jpeg_compress_struct C;
+    TTestErr Err;
+    C.err = jpeg_std_error(&Err.Pub);
+    Err.Pub.error_exit = [](j_common_ptr Ci) {
+        std::longjmp(reinterpret_cast<TTestErr*>(Ci->err)->Jump, 1);
     };
-    if (setjmp(err.Jump)) {
-        jpeg_destroy_compress(&c);
-        std::fclose(f);
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_compress(&C);
+        std::fclose(F);
         return false;
     }
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = JDIMENSION(w);
-    c.image_height = JDIMENSION(h);
-    c.input_components = components;
-    c.in_color_space = o.Space;
-    jpeg_set_defaults(&c);
-    c.density_unit = UINT8(o.DensityUnit);
-    c.X_density = UINT16(o.XDensity);
-    c.Y_density = UINT16(o.YDensity);
-    if (!o.Scans.empty()) {
-        c.scan_info = o.Scans.data();
-        c.num_scans = int(o.Scans.size());
+    jpeg_create_compress(&C);
+    jpeg_stdio_dest(&C, F);
+    C.image_width = JDIMENSION(W);
+    C.image_height = JDIMENSION(H);
+    C.input_components = Components;
+    C.in_color_space = O.Space;
+    jpeg_set_defaults(&C);
+    C.density_unit = UINT8(O.DensityUnit);
+    C.X_density = UINT16(O.XDensity);
+    C.Y_density = UINT16(O.YDensity);
+    if (!O.Scans.empty()) {
+        C.scan_info = O.Scans.data();
+        C.num_scans = int(O.Scans.size());
     }
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = JSAMPLE((i * 7 + c.next_scanline * 3) & 255);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
+    jpeg_start_compress(&C, TRUE);
+    while (C.next_scanline < C.image_height) {
+        for (std::size_t I = 0; I < Row.size(); ++I) {
+            Row[I] = JSAMPLE((I * 7 + C.next_scanline * 3) & 255);
+        }
+        JSAMPROW R = Row.data();
+        jpeg_write_scanlines(&C, &R, 1);
     }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
+    jpeg_finish_compress(&C);
+    jpeg_destroy_compress(&C);
+    std::fclose(F);
     return true;
 }

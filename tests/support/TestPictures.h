@@ -15,8 +15,8 @@ struct TestRgb {
 };
 
 // A bottom-up 24-bit BMP of Width x Height, each pixel from Pixel(x, y) (y = 0 at the top).
-void WriteTestBmp24(const std::string& path, int width, int height,
-                    const std::function<TestRgb(int x, int y)>& pixel);
+void WriteTestBmp24(const std::string& Path, int Width, int Height,
+                    const std::function<TestRgb(int X, int Y)>& Pixel);
 
 // A JPEG written by libjpeg directly, for the cases our writer never produces
 // (CMYK, odd densities, long scan scripts). The rows are a fixed pattern.
@@ -26,4 +26,4 @@ struct TTestJpegOptions {
     int XDensity = 72, YDensity = 72;
     std::vector<jpeg_scan_info> Scans;
 };
-bool WriteTestJpeg(const std::string& path, int w, int h, const TTestJpegOptions& o = {});
+bool WriteTestJpeg(const std::string& Path, int W, int H, const TTestJpegOptions& O = {});

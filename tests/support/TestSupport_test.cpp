@@ -32,22 +32,22 @@ TEST(SameAsFile, EqualBytesPassAndAnyDifferenceFailsAtItsLine) {
         {"first line", "xy", "xz", "first on line 1, byte 2"},
         {"empty written", "a", "", "  written:  (end of text)"},
     };
-    TempDir dir;
-    for (const MismatchCase& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        WriteTestFile(dir / "page", c.Expected);
-        EXPECT_TRUE(SameAsFile(c.Expected, dir / "page"));
-        const testing::AssertionResult r = SameAsFile(c.Written, dir / "page");
-        EXPECT_FALSE(r);
-        EXPECT_NE(std::string(r.message()).find(c.Says), std::string::npos) << r.message();
+    TempDir Dir;
+    for (const MismatchCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteTestFile(Dir / "page", C.Expected);
+        EXPECT_TRUE(SameAsFile(C.Expected, Dir / "page"));
+        const testing::AssertionResult R = SameAsFile(C.Written, Dir / "page");
+        EXPECT_FALSE(R);
+        EXPECT_NE(std::string(R.message()).find(C.Says), std::string::npos) << R.message();
     }
 }
 
 TEST(SameAsFile, AMissingFileFailsEvenForAnEmptyText) {
-    TempDir dir;
-    const testing::AssertionResult r = SameAsFile("", dir / "none");
-    EXPECT_FALSE(r);
-    EXPECT_NE(std::string(r.message()).find("cannot be read"), std::string::npos);
+    TempDir Dir;
+    const testing::AssertionResult R = SameAsFile("", Dir / "none");
+    EXPECT_FALSE(R);
+    EXPECT_NE(std::string(R.message()).find("cannot be read"), std::string::npos);
 }
 
 TEST(TestSourcePath, NamesTheFilesOfTheTestsFolder) {
@@ -56,30 +56,32 @@ TEST(TestSourcePath, NamesTheFilesOfTheTestsFolder) {
     EXPECT_FALSE(ReadTestFile(TestSourcePath("CMakeLists.txt")).empty());
 }
 
-TDibGraphic Filled(int w, int h, TPixelFormat format, std::uint8_t value) {
-    TDibGraphic g;
-    g.SetSize(w, h, format);
-    for (int y = 0; y < h; ++y)
-        for (std::size_t i = 0; i < g.RowBytes(); ++i)
-            g.ScanLine(y)[i] = value;
-    return g;
+TDibGraphic Filled(int W, int H, TPixelFormat Format, std::uint8_t Value) {
+    TDibGraphic G;
+    G.SetSize(W, H, Format);
+    for (int Y = 0; Y < H; ++Y) {
+        for (std::size_t I = 0; I < G.RowBytes(); ++I) {
+            G.ScanLine(Y)[I] = Value;
+        }
+    }
+    return G;
 }
 
 TEST(Psnr, IdenticalGives99AndOneSampleOffGivesItsRatio) {
-    TDibGraphic a = Filled(4, 2, TPixelFormat::pfTrueColor, 100);
-    TDibGraphic b = Filled(4, 2, TPixelFormat::pfTrueColor, 100);
-    EXPECT_EQ(Psnr(a, b), 99);
-    b.ScanLine(1)[11] = 110; // the last sample: 100 / 24 samples of mean square error
-    EXPECT_NEAR(Psnr(a, b), 10 * std::log10(255.0 * 255.0 * 24 / 100), 1e-9);
-    EXPECT_EQ(Psnr(a, b), Psnr(b, a));
-    const TDibGraphic g = Filled(3, 3, TPixelFormat::pfGrey256, 0);
-    EXPECT_NEAR(Psnr(g, Filled(3, 3, TPixelFormat::pfGrey256, 255)), 0, 1e-9);
+    TDibGraphic A = Filled(4, 2, TPixelFormat::pfTrueColor, 100);
+    TDibGraphic B = Filled(4, 2, TPixelFormat::pfTrueColor, 100);
+    EXPECT_EQ(Psnr(A, B), 99);
+    B.ScanLine(1)[11] = 110; // the last sample: 100 / 24 samples of mean square error
+    EXPECT_NEAR(Psnr(A, B), 10 * std::log10(255.0 * 255.0 * 24 / 100), 1e-9);
+    EXPECT_EQ(Psnr(A, B), Psnr(B, A));
+    const TDibGraphic G = Filled(3, 3, TPixelFormat::pfGrey256, 0);
+    EXPECT_NEAR(Psnr(G, Filled(3, 3, TPixelFormat::pfGrey256, 255)), 0, 1e-9);
 }
 
 TEST(Psnr, UnlikePicturesFailTheTest) {
-    const TDibGraphic a = Filled(4, 2, TPixelFormat::pfTrueColor, 0);
-    EXPECT_NONFATAL_FAILURE(Psnr(a, Filled(4, 3, TPixelFormat::pfTrueColor, 0)), "unlike");
-    EXPECT_NONFATAL_FAILURE(Psnr(a, Filled(4, 2, TPixelFormat::pfGrey256, 0)), "unlike");
+    const TDibGraphic A = Filled(4, 2, TPixelFormat::pfTrueColor, 0);
+    EXPECT_NONFATAL_FAILURE(Psnr(A, Filled(4, 3, TPixelFormat::pfTrueColor, 0)), "unlike");
+    EXPECT_NONFATAL_FAILURE(Psnr(A, Filled(4, 2, TPixelFormat::pfGrey256, 0)), "unlike");
 }
 
 } // namespace

@@ -58,8 +58,9 @@ void CheckBoxTest::handlerSeesNewStateAndMayReenter() {
     std::vector<int> Seen;
     Box.OnClick = [&] {
         Seen.push_back(Box.State());
-        if (Box.State() == cbChecked)
+        if (Box.State() == cbChecked) {
             Box.SetState(cbUnchecked);
+        }
     };
     Box.SetState(cbChecked);
     QCOMPARE(Seen, (std::vector<int>{cbChecked, cbUnchecked}));

@@ -35,8 +35,9 @@ void ChoicesTest::radioGroupIndex() {
     Group.SetItemIndex(set);
     QCOMPARE(Group.ItemIndex(), read);
     int CheckedButtons = 0;
-    for (int I = 0; I < Group.Count(); ++I)
+    for (int I = 0; I < Group.Count(); ++I) {
         CheckedButtons += Group.Button(I)->isChecked();
+    }
     QCOMPARE(CheckedButtons, read < 0 ? 0 : 1);
 }
 

@@ -16,8 +16,9 @@ class TFakeOpener {
 public:
     explicit TFakeOpener(int Status, int Seconds = 0) : FPath(qgetenv("PATH")) {
         QFile Script(FDir.filePath("xdg-open"));
-        if (!Script.open(QIODevice::WriteOnly))
+        if (!Script.open(QIODevice::WriteOnly)) {
             return;
+        }
         Script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep %3\nexit %2\n")
                          .arg(Asked(), QString::number(Status), QString::number(Seconds))
                          .toUtf8());

@@ -25,16 +25,19 @@ void OnNextBox(std::function<void(QMessageBox&)> Check, QString Press) {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(Box);
         Check(*Box);
-        for (QAbstractButton* B : Box->buttons())
-            if (B->text() == Press)
+        for (QAbstractButton* B : Box->buttons()) {
+            if (B->text() == Press) {
                 B->click();
+            }
+        }
     });
 }
 
 QStringList ButtonTexts(QMessageBox& Box) {
     QStringList Texts;
-    for (QAbstractButton* B : Box.buttons())
+    for (QAbstractButton* B : Box.buttons()) {
         Texts << B->text();
+    }
     Texts.sort();
     return Texts;
 }
@@ -79,8 +82,9 @@ void DialogsTest::qtFilters() {
     QFETCH(QString, filter);
     QFETCH(QStringList, qt);
     QStringList Got;
-    for (const auto& F : QtFilters(filter.toStdString()))
+    for (const auto& F : QtFilters(filter.toStdString())) {
         Got << QString::fromStdString(F);
+    }
     QCOMPARE(Got, qt);
 }
 
@@ -160,13 +164,15 @@ void DialogsTest::screenlessServiceWritesAndAnswersNo() {
     Application().HelpJump("STEP_1");
     DialogService().ShellOpen("index.html", "");
     // Nothing was shown that anyone would have to close.
-    for (const QWidget* W : QApplication::topLevelWidgets())
+    for (const QWidget* W : QApplication::topLevelWidgets()) {
         QVERIFY(!W->isVisible());
+    }
 
     std::rewind(Out.get());
     std::string Written;
-    for (int C = std::fgetc(Out.get()); C != EOF; C = std::fgetc(Out.get()))
+    for (int C = std::fgetc(Out.get()); C != EOF; C = std::fgetc(Out.get())) {
         Written += static_cast<char>(C);
+    }
     QCOMPARE(Written, std::string("Warning: First line !\nSecond line.\n\nNote.\n"
                                   "Confirm: Overwrite ?\n"
                                   "Lumivar: Cannot create file /pics/lvdata/a.jpg\n"

@@ -33,24 +33,25 @@ QString ShippedHelpFile() {
 class HelpWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> Sandbox;
-    std::string HelpFile;
+    std::unique_ptr<QTemporaryDir> FSandbox;
+    std::string FHelpFile;
 
 private slots:
     void init() {
-        Sandbox = std::make_unique<QTemporaryDir>();
-        QVERIFY(Sandbox->isValid());
-        HelpFile = Sandbox->filePath(QStringLiteral("lumivar.hlp")).toStdString();
-        QFile F(QString::fromStdString(HelpFile));
+        FSandbox = std::make_unique<QTemporaryDir>();
+        QVERIFY(FSandbox->isValid());
+        FHelpFile = FSandbox->filePath(QStringLiteral("lumivar.hlp")).toStdString();
+        QFile F(QString::fromStdString(FHelpFile));
         QVERIFY(F.open(QIODevice::WriteOnly));
         F.write(kHelp);
     }
 
     void cleanup() {
-        for (QWidget* W : QApplication::topLevelWidgets())
+        for (QWidget* W : QApplication::topLevelWidgets()) {
             W->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Sandbox.reset();
+        FSandbox.reset();
     }
 
     void showsTopicsByIdentifierAndByContextNumber_data() {
@@ -76,8 +77,8 @@ private slots:
         QFETCH(QString, shownId);
         QFETCH(QString, shownText);
         THelpWindow& W = THelpWindow::Instance();
-        const bool Found = topic.isEmpty() ? ShowHelpContext(HelpFile, context)
-                                           : ShowHelpTopic(HelpFile, topic.toStdString());
+        const bool Found = topic.isEmpty() ? ShowHelpContext(FHelpFile, context)
+                                           : ShowHelpTopic(FHelpFile, topic.toStdString());
         QVERIFY(Found);
         QVERIFY(W.isVisible());
         QCOMPARE(QString::fromStdString(W.CurrentTopicId()), shownId);
@@ -101,9 +102,9 @@ private slots:
         QFETCH(QString, topic);
         QFETCH(int, context);
         QFETCH(QString, message);
-        const std::string File = missingFile ? HelpFile + ".gone" : HelpFile;
+        const std::string File = missingFile ? FHelpFile + ".gone" : FHelpFile;
         THelpWindow& W = THelpWindow::Instance();
-        ShowHelpTopic(HelpFile, "STEP_1"); // something shown before
+        ShowHelpTopic(FHelpFile, "STEP_1"); // something shown before
         const bool Found =
             topic.isEmpty() ? W.ShowContext(File, context) : W.ShowTopic(File, topic.toStdString());
         QVERIFY(!Found);
@@ -114,7 +115,7 @@ private slots:
 
     void linksLeadToOtherTopicsOfTheSameFile() {
         THelpWindow& W = THelpWindow::Instance();
-        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(W.ShowTopic(FHelpFile, "STEP_1"));
         auto* Browser = W.findChild<QTextBrowser*>();
         QVERIFY(Browser);
         emit Browser->anchorClicked(QUrl(QStringLiteral("#STEP_2")));
@@ -122,7 +123,7 @@ private slots:
         emit Browser->anchorClicked(QUrl(QStringLiteral("#NOWHERE")));
         QCOMPARE(W.CurrentTopicId(), std::string());
         // Addresses outside the file are not followed.
-        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(W.ShowTopic(FHelpFile, "STEP_1"));
         emit Browser->anchorClicked(QUrl(QStringLiteral("https://example.org/#STEP_2")));
         QCOMPARE(W.CurrentTopicId(), std::string("STEP_1"));
     }
@@ -130,11 +131,11 @@ private slots:
     void oneWindowUntilItIsClosed() {
         THelpWindow* First = &THelpWindow::Instance();
         QCOMPARE(&THelpWindow::Instance(), First);
-        ShowHelpTopic(HelpFile, "STEP_1");
+        ShowHelpTopic(FHelpFile, "STEP_1");
         First->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         THelpWindow& Second = THelpWindow::Instance();
-        QVERIFY(ShowHelpTopic(HelpFile, "STEP_2"));
+        QVERIFY(ShowHelpTopic(FHelpFile, "STEP_2"));
         QCOMPARE(Second.CurrentTopicId(), std::string("STEP_2"));
     }
 
@@ -147,7 +148,7 @@ private slots:
 
     void escClosesIt() {
         THelpWindow& W = THelpWindow::Instance();
-        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(W.ShowTopic(FHelpFile, "STEP_1"));
         QVERIFY(QTest::qWaitForWindowActive(&W));
         // Through the window system, as a key the user types (the page has the focus).
         // Closing deletes the window, so it is watched through a guarded pointer.
@@ -161,7 +162,7 @@ private slots:
         Asker.setGeometry(250, 200, 300, 200);
         Asker.show();
         QVERIFY(QTest::qWaitForWindowActive(&Asker));
-        QVERIFY(ShowHelpTopic(HelpFile, "STEP_1"));
+        QVERIFY(ShowHelpTopic(FHelpFile, "STEP_1"));
         THelpWindow& W = THelpWindow::Instance();
         QVERIFY(QTest::qWaitForWindowExposed(&W));
         const QPoint Off = W.frameGeometry().center() - Asker.frameGeometry().center();
@@ -170,16 +171,16 @@ private slots:
         // A later request leaves an open window where it is.
         W.move(W.pos() + QPoint(-30, 10));
         const QPoint Placed = W.pos();
-        QVERIFY(ShowHelpTopic(HelpFile, "STEP_2"));
+        QVERIFY(ShowHelpTopic(FHelpFile, "STEP_2"));
         QCOMPARE(W.pos(), Placed);
     }
 
     void backReturnsToThePreviousTopic() {
         THelpWindow& W = THelpWindow::Instance();
-        QVERIFY(W.ShowTopic(HelpFile, "STEP_1"));
+        QVERIFY(W.ShowTopic(FHelpFile, "STEP_1"));
         QVERIFY(!W.BackButton()->isEnabled());
         emit W.Browser()->anchorClicked(QUrl(QStringLiteral("#STEP_2")));
-        QVERIFY(W.ShowTopic(HelpFile, "ADVANCED_SETTINGS"));
+        QVERIFY(W.ShowTopic(FHelpFile, "ADVANCED_SETTINGS"));
         QVERIFY(QTest::qWaitForWindowActive(&W));
         QTest::mouseClick(W.BackButton(), Qt::LeftButton);
         QCOMPARE(W.CurrentTopicId(), std::string("STEP_2"));

@@ -36,8 +36,9 @@ struct TTwoButtons {
     }
     bool Show() {
         Form->show();
-        if (!QTest::qWaitForWindowActive(Form.get()))
+        if (!QTest::qWaitForWindowActive(Form.get())) {
             return false;
+        }
         Edit->setFocus();
         return QTest::qWaitFor([this] { return Edit->hasFocus(); });
     }
@@ -77,18 +78,24 @@ void MnemonicsTest::sharedLetterPressesTheFirstUsableControl() {
     QFETCH(int, firstClicks);
     QFETCH(int, secondClicks);
     TTwoButtons T;
-    if (change == "disable first" || change == "disable both")
+    if (change == "disable first" || change == "disable both") {
         T.First->setEnabled(false);
-    if (change == "disable both")
+    }
+    if (change == "disable both") {
         T.Second->setEnabled(false);
-    if (change == "hide first")
+    }
+    if (change == "hide first") {
         T.First->hide();
-    if (change == "cover first")
+    }
+    if (change == "cover first") {
         T.Second->setGeometry(T.First->geometry()); // created later: it stands in front
-    if (change == "move first out")
+    }
+    if (change == "move first out") {
         T.First->move(10, 200);
-    if (change == "rename second")
+    }
+    if (change == "rename second") {
         T.Second->setText(QStringLiteral("&Other"));
+    }
     QVERIFY(T.Show());
     T.PressAltG();
     T.PressAltG();

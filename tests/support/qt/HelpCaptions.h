@@ -19,19 +19,22 @@ inline QStringList ShownCaptions(const QWidget* Root) {
     QStringList Captions;
     for (const QWidget* W : Root->findChildren<QWidget*>()) {
         QString Text;
-        if (const auto* B = qobject_cast<const QAbstractButton*>(W))
+        if (const auto* B = qobject_cast<const QAbstractButton*>(W)) {
             Text = B->text();
-        else if (const auto* G = qobject_cast<const QGroupBox*>(W))
+        } else if (const auto* G = qobject_cast<const QGroupBox*>(W)) {
             Text = G->title();
-        else if (const auto* L = qobject_cast<const QLabel*>(W);
-                 L && L->text().endsWith(':') && L->text().split(' ').size() <= 4)
+        } else if (const auto* L = qobject_cast<const QLabel*>(W);
+                   L && L->text().endsWith(':') && L->text().split(' ').size() <= 4) {
             Text = L->text().chopped(1);
+        }
         Text.remove('&').remove(QRegularExpression(QStringLiteral("^< | >$")));
         Text = Text.trimmed();
-        if (Text.endsWith(':'))
+        if (Text.endsWith(':')) {
             Text.chop(1);
-        if (!Text.isEmpty() && !Captions.contains(Text))
+        }
+        if (!Text.isEmpty() && !Captions.contains(Text)) {
             Captions << Text;
+        }
     }
     return Captions;
 }
@@ -40,8 +43,9 @@ inline QStringList ShownCaptions(const QWidget* Root) {
 inline QString ShippedTopicText(const char* Id) {
     const auto File = CHelpFile::Load(LV_SOURCE_DIR "/resources/lumivar.hlp");
     const CHelpTopic* Topic = File ? File->FindTopic(Id) : nullptr;
-    if (!Topic)
+    if (!Topic) {
         return {};
+    }
     QTextDocument Page;
     Page.setHtml(QString::fromStdString(Topic->FBody));
     return Page.toPlainText().simplified();

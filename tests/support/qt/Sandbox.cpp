@@ -57,8 +57,9 @@ void TSandbox::WriteIni(const QStringList& Lines) const {
 QString TSandbox::IniValue(const QString& Key) const {
     for (const QByteArray& Line : ReadFile("Settings.ini").split('\n')) {
         const QString L = QString::fromUtf8(Line).trimmed();
-        if (L.startsWith(Key + "=", Qt::CaseInsensitive))
+        if (L.startsWith(Key + "=", Qt::CaseInsensitive)) {
             return L.mid(Key.size() + 1);
+        }
     }
     return {};
 }

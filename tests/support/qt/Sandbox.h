@@ -18,7 +18,7 @@ public:
     // the files it keeps beside itself live here. When the sandbox goes, the name is
     // cleared and the current folder is set back to the one it found.
     struct TProgramFolder {};
-    static constexpr TProgramFolder ProgramFolder{};
+    static constexpr TProgramFolder kProgramFolder{};
     TSandbox(TProgramFolder, const std::string& ExeName);
     ~TSandbox();
     TSandbox(const TSandbox&) = delete;
