@@ -128,7 +128,6 @@ check_names() {
 apply_names() {
   prepare_database
   need "$apply_replacements"
-  bash scripts/style-renames.sh
   local fixes
   fixes=$(mktemp -d)
   run_names "$fixes" >"$style_build/names.log"
@@ -146,7 +145,7 @@ apply_names() {
   fi
   # Whatever is still reported could not be renamed by the tool.
   if [ -n "$left" ]; then
-    echo "Names the tool could not fix (rename them by hand, or add them to scripts/style-renames.sh):" >&2
+    echo "Names the tool could not fix (rename them by hand: their mechanical name would collide):" >&2
     sed 's/^/  /' <<<"$left" >&2
     return 1
   fi
