@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -162,7 +163,9 @@ void DialogsTest::screenlessServiceWritesAndAnswersNo() {
     QCOMPARE(Color.Color, 255);
     QCOMPARE(DialogService().BrowseForFolder("Select"), std::optional<std::string>());
     Application().HelpJump("STEP_1");
-    DialogService().ShellOpen("index.html", "");
+    std::optional<bool> Opened;
+    DialogService().ShellOpen("index.html", "", [&](bool Value) { Opened = Value; });
+    QCOMPARE(Opened, std::optional<bool>(false)); // at once: there is no browser to ask
     // Nothing was shown that anyone would have to close.
     for (const QWidget* W : QApplication::topLevelWidgets()) {
         QVERIFY(!W->isVisible());
