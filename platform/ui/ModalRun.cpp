@@ -36,7 +36,8 @@ protected:
             return false;
         }
         const auto& Key = static_cast<const QKeyEvent&>(*Event);
-        if (FBox) {
+        // Closed as soon as it is hidden, before its event loop has ended.
+        if (FBox && FBox->isVisible()) {
             if (InBox(Watched) && !Key.isAutoRepeat()) {
                 if (Type == QEvent::KeyPress) {
                     FHeld.insert(Key.key());
@@ -53,7 +54,8 @@ protected:
             return true;
         }
         FHeld.erase(Key.key());
-        if (FHeld.empty()) {
+        // While the box's event loop still runs, BoxClosed comes yet and ends it.
+        if (FHeld.empty() && !FBox) {
             deleteLater();
         }
         return Type == QEvent::KeyRelease;

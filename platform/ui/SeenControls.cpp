@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
@@ -60,9 +61,14 @@ protected:
             }
             return false;
         }
+        // The whole key stroke is dropped; the focus moves on once it has been.
         if (Type == QEvent::KeyPress || Type == QEvent::ShortcutOverride) {
             if (QWidget* Focus = UnseenFocus(W->window()); Focus == W) {
-                HandFocusOn(Focus);
+                QTimer::singleShot(0, Focus, [Focus] {
+                    if (UnseenFocus(Focus->window()) == Focus) {
+                        HandFocusOn(Focus);
+                    }
+                });
                 return true;
             }
         }
