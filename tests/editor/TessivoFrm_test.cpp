@@ -690,6 +690,19 @@ private slots:
         Dlg->close();
     }
 
+    void controlsNamedInTheTopicAreShownSo() {
+        TRecordingDialogsInUse Dialogs;
+        TSandbox Box;
+        auto Dlg = OpenEditor(Box.Path());
+        const QStringList Shown = ControlCaptions(Dlg.get());
+        const QStringList Named = NamedInTopic("SCRIVANE");
+        QVERIFY(!Named.isEmpty());
+        for (const QString& Name : Named) {
+            QVERIFY2(Shown.contains(Name), qPrintable(Name));
+        }
+        Dlg->close();
+    }
+
     void commandLine() {
         TRecordingDialogsInUse Dialogs;
         {
