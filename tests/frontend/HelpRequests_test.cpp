@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -114,7 +113,7 @@ void HelpRequestsTest::controlsNamedInEachTopicAreShownSo() {
     } else {
         Shown << ControlCaptions(D.Page(page));
         for (QAbstractButton* B : D.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-            Shown << QString(B->text()).remove('&').remove(QRegularExpression("^< | >$"));
+            Shown << CaptionText(B);
         }
     }
     const QStringList Named = NamedInTopic(qPrintable(topic));
