@@ -37,15 +37,6 @@ struct PumpHost : IHostApp {
 // 2001-02-01 12:00:00 as a packed file time.
 inline constexpr std::int32_t kPictureTime = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11);
 
-// Every line followed by CR LF, as the pages are saved.
-inline std::string Join(const std::vector<std::string>& Lines) {
-    std::string S;
-    for (const std::string& L : Lines) {
-        S += L + "\r\n";
-    }
-    return S;
-}
-
 inline std::string Substitute() {
     return SampleData("libjpeg-turbo-testimages/testorig.jpg");
 }
