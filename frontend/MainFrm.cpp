@@ -386,6 +386,10 @@ void TMainDlg::SetCommandLineForTests(const std::string* Folder) {
     CommandLineOverride = Folder ? std::optional<std::string>(*Folder) : std::nullopt;
 }
 
+int TMainDlg::ExitStatus() const {
+    return CommandLineFolder().empty() || FLastRunComplete ? 0 : 1;
+}
+
 void TMainDlg::FormCreate() {
     Application().SetHelpFile(Application().ProgramFolder() + "lumivar.hlp");
     btnBegin->setVisible(false);

@@ -38,6 +38,10 @@ public:
     // True after a complete run, False after a failed, cancelled or raised one: with a
     // command-line folder, the program's exit status (0 or 1).
     bool FLastRunComplete = false;
+    // The program's exit status once this dialog has closed, as the main block returns
+    // it: 0 without a command-line folder, whatever its runs did, and after a complete
+    // last run; 1 when the last run from the command line did not complete.
+    int ExitStatus() const;
     // Runs once the first paint's work (the page loads and the command-line run) is over,
     // also when it raised an error. Without a screen the main block closes the dialog
     // here, where the program would otherwise wait for a person.
