@@ -69,10 +69,12 @@ TJpegJob* JobOf(j_decompress_ptr Cinfo) {
     return JobOf(reinterpret_cast<j_common_ptr>(Cinfo));
 }
 
+// What the source gives after the data: an end-of-image marker.
+constexpr JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
 extern "C" void InitSource(j_decompress_ptr) {}
 
 extern "C" boolean FillInputBuffer(j_decompress_ptr Cinfo) {
-    static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
     TJpegJob* Job = JobOf(Cinfo);
     if (!Job->Stream->Fill()) {
         SetMessage(Job, "Cannot read the JPEG file");
