@@ -485,6 +485,8 @@ void TTessivoDlg::PreviewStep() {
     } catch (...) {
         // No error of the preview reaches the user: the preview stays empty.
     }
+    // The decoding's buffers are freed by now: the memory they held goes back to the system.
+    ReturnFreedPictureMemory();
 }
 
 void TTessivoDlg::ListView1Click() {
