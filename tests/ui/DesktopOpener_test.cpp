@@ -49,9 +49,9 @@ private slots:
 };
 
 void DesktopOpenerTest::resultIsWhatTheOpenerReports_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("Status");
+    QTest::addColumn<int>("Seconds");
+    QTest::addColumn<bool>("Opened");
     // xdg-open: 0 done, 3 no program for the file, 4 the program failed to start.
     QTest::newRow("opened") << 0 << 0 << true;
     QTest::newRow("no handler") << 3 << 0 << false;
@@ -61,13 +61,13 @@ void DesktopOpenerTest::resultIsWhatTheOpenerReports_data() {
 }
 
 void DesktopOpenerTest::resultIsWhatTheOpenerReports() {
-    QFETCH(int, status);
-    QFETCH(int, seconds);
-    QFETCH(bool, opened);
-    TFakeOpener Opener(status, seconds);
+    QFETCH(int, Status);
+    QFETCH(int, Seconds);
+    QFETCH(bool, Opened);
+    TFakeOpener Opener(Status, Seconds);
     QTemporaryDir Pics;
     const QString Page = Pics.filePath("album å.html");
-    QCOMPARE(OpenWithDesktop(Page.toStdString(), seconds > 0 ? 500 : 2000), opened);
+    QCOMPARE(OpenWithDesktop(Page.toStdString(), Seconds > 0 ? 500 : 2000), Opened);
     QTRY_COMPARE(Opener.AskedFor(), Page);
 }
 

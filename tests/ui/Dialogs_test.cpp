@@ -64,8 +64,8 @@ private slots:
 };
 
 void DialogsTest::qtFilters_data() {
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<QStringList>("qt");
+    QTest::addColumn<QString>("Filter");
+    QTest::addColumn<QStringList>("Qt");
     QTest::newRow("picture filter")
         << "All supported files |*.jpg; *.jpeg; *.gif; *.jpe|JPEG images (*.jpg, *.jpeg, "
            "*.jpe)|*.jpg;*.jpeg;*.jpe|GIF images (*.gif)|*.gif"
@@ -79,13 +79,13 @@ void DialogsTest::qtFilters_data() {
 }
 
 void DialogsTest::qtFilters() {
-    QFETCH(QString, filter);
-    QFETCH(QStringList, qt);
+    QFETCH(QString, Filter);
+    QFETCH(QStringList, Qt);
     QStringList Got;
-    for (const auto& F : QtFilters(filter.toStdString())) {
+    for (const auto& F : QtFilters(Filter.toStdString())) {
         Got << QString::fromStdString(F);
     }
-    QCOMPARE(Got, qt);
+    QCOMPARE(Got, Qt);
 }
 
 void DialogsTest::boxText() {
@@ -109,23 +109,23 @@ void DialogsTest::warningBox() {
 }
 
 void DialogsTest::confirmBox_data() {
-    QTest::addColumn<QString>("press");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("Press");
+    QTest::addColumn<bool>("Yes");
     QTest::newRow("yes") << "&Yes" << true;
     QTest::newRow("no") << "&No" << false;
 }
 
 void DialogsTest::confirmBox() {
-    QFETCH(QString, press);
-    QFETCH(bool, yes);
+    QFETCH(QString, Press);
+    QFETCH(bool, Yes);
     OnNextBox(
         [](QMessageBox& Box) {
             QCOMPARE(Box.windowTitle(), QString("Confirm"));
             QCOMPARE(Box.icon(), QMessageBox::Question);
             QCOMPARE(ButtonTexts(Box), (QStringList{"&No", "&Yes"}));
         },
-        press);
-    QCOMPARE(DialogService().Confirm("Overwrite ?"), yes);
+        Press);
+    QCOMPARE(DialogService().Confirm("Overwrite ?"), Yes);
 }
 
 void DialogsTest::pngErrorBoxIsAWarning() {
