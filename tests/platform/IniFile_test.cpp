@@ -23,15 +23,15 @@ class IniRead : public ::testing::Test {
 protected:
     std::string Read(const std::string& Content, const std::string& Key,
                      const std::string& Section = "Settings") {
-        WriteTestFile(dir / "Settings.ini", Content);
-        return TIniFile(dir / "Settings.ini").ReadString(Section, Key, "<default>");
+        WriteTestFile(Dir / "Settings.ini", Content);
+        return TIniFile(Dir / "Settings.ini").ReadString(Section, Key, "<default>");
     }
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_F(IniRead, MissingFileSectionOrKeyGiveTheDefault) {
-    EXPECT_EQ(TIniFile(dir / "none.ini").ReadString("Settings", "A", "d"), "d");
-    EXPECT_EQ(TIniFile(dir / "none.ini").ReadInteger("Settings", "A", 42), 42);
+    EXPECT_EQ(TIniFile(Dir / "none.ini").ReadString("Settings", "A", "d"), "d");
+    EXPECT_EQ(TIniFile(Dir / "none.ini").ReadInteger("Settings", "A", 42), 42);
     EXPECT_EQ(Read("[Other]\r\nA=1\r\n", "A"), "<default>");
     EXPECT_EQ(Read("[Settings]\r\nB=1\r\n", "A"), "<default>");
     EXPECT_EQ(Read("A=1\r\n[Settings]\r\n", "A"), "<default>") << "outside any section";
@@ -83,8 +83,8 @@ TEST_F(IniRead, ValuesAreCutTo2047CharactersNeverInsideOne) {
 }
 
 TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
-    ASSERT_TRUE(CreateDir(dir / "Settings.ini"));
-    EXPECT_EQ(TIniFile(dir / "Settings.ini").ReadString("Settings", "A", "d"), "d");
+    ASSERT_TRUE(CreateDir(Dir / "Settings.ini"));
+    EXPECT_EQ(TIniFile(Dir / "Settings.ini").ReadString("Settings", "A", "d"), "d");
 }
 
 struct IntCase {
@@ -143,8 +143,8 @@ TEST(StrToIntDef, RefusesBlanksAroundTheText) {
 
 class IniWrite : public ::testing::Test {
 protected:
-    std::string path() { return dir / "Settings.ini"; }
-    TempDir dir;
+    std::string path() { return Dir / "Settings.ini"; }
+    TempDir Dir;
 };
 
 TEST_F(IniWrite, CreatesTheFileAndSectionWithCrLf) {
@@ -215,8 +215,8 @@ TEST_F(IniWrite, RoundTripLosesOnlyBlanksAndOneQuotePair) {
 TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
     WriteTestFile(path(), "[Settings]\r\nA=1\r\n");
     ASSERT_TRUE(FileSetAttr(path(), faReadOnly));
-    const std::vector<std::string> Names = {path(), dir / "Settings.ini/x.ini",
-                                            dir / "missing/x.ini", dir.Path()};
+    const std::vector<std::string> Names = {path(), Dir / "Settings.ini/x.ini",
+                                            Dir / "missing/x.ini", Dir.Path()};
     for (const std::string& Name : Names) {
         try {
             TIniFile(Name).WriteString("Settings", "A", "2");
@@ -226,7 +226,7 @@ TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
         }
     }
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\n");
-    EXPECT_EQ(FindFiles(dir / "*").size(), 1u) << "no temporary file left";
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 1u) << "no temporary file left";
 }
 
 // Runs Step in a child process that may write the file Path but create nothing in its
@@ -261,7 +261,7 @@ TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
     const std::string Before = "[Settings]\r\nAlbumName=keep me whole\r\nB=2\r\n";
     WriteTestFile(path(), Before);
     const std::string Name = path();
-    const int Status = WithFolderClosedToNewFiles(dir.Path(), Name, [&Name] {
+    const int Status = WithFolderClosedToNewFiles(Dir.Path(), Name, [&Name] {
         try {
             TIniFile(Name).WriteString("Settings", "AlbumName", "a new and longer value");
             return 1;
@@ -271,7 +271,7 @@ TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
     });
     EXPECT_EQ(Status, 0) << "1: no error raised; 2: another message";
     EXPECT_EQ(ReadTestFile(path()), Before);
-    EXPECT_EQ(FindFiles(dir / "*").size(), 1u);
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 1u);
 }
 
 } // namespace
