@@ -20,8 +20,8 @@ struct TItem {
 
 class AlbumInBrowser : public gentest::GenerateTest {
 protected:
-    gentest::TempDir Work; // the browser's profile and home, the logs
-    std::string Served = T.Path;
+    TempDir Work; // the browser's profile and home, the logs
+    std::string Served = T.Folder();
     std::vector<TItem> Items;
 
     // The run's list as it stands while the pages are written (the pump runs before every
@@ -53,9 +53,9 @@ protected:
         for (const auto& [Key, Text] : Config) {
             Script += "  " + Key + ": " + Text + ",\n";
         }
-        gentest::WriteFile(Served + "harness-config.js", Script + "};\n");
-        gentest::WriteFile(Served + Page, gentest::ReadFile(LV_BROWSER_DIR "/" + Page));
-        return browsertest::ShowHarness(Served, Page, Work.Path);
+        WriteTestFile(Served + "harness-config.js", Script + "};\n");
+        WriteTestFile(Served + Page, ReadTestFile(LV_BROWSER_DIR "/" + Page));
+        return browsertest::ShowHarness(Served, Page, Work.Folder());
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -15,13 +16,13 @@
 
 namespace {
 
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
+
 using browsertest::AlbumInBrowser;
 using browsertest::Select;
 using browsertest::TFields;
 using browsertest::TItem;
 using browsertest::Value;
-using gentest::ReadFile;
-using gentest::WriteFile;
 
 // A measured number of pixels; a missing measurement counts as far off.
 int Number(const std::string& Text) {
@@ -64,7 +65,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
         ASSERT_TRUE(FileSetDate(Pics + Name, gentest::kPictureTime));
     }
     ASSERT_TRUE(WriteTestJpeg(T / "assets/bg.jpg", 16, 16));
-    WriteFile(T / "assets/sound.mid", "MThd");
+    WriteTestFile(T / "assets/sound.mid", "MThd");
     TAlbumSettings& S = AlbumSettings;
     S.ThumbsPerRow = 2;
     S.ThumbRowsPerFile = 3;
@@ -90,7 +91,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     // through the old anchor form as the control.
     const int RowItem = 8;
     ASSERT_EQ(Items[RowItem].IndexName, "index002.html");
-    WriteFile(Pics + "old-index002.html", WithOldAnchors(ReadFile(Pics + "index002.html")));
+    WriteTestFile(Pics + "old-index002.html", WithOldAnchors(ReadTestFile(Pics + "index002.html")));
     std::string IndexPages, Pictures;
     for (int P = 1; P <= 3; ++P) {
         IndexPages += (P > 1 ? ", " : "") + Quoted("pics/index00" + std::to_string(P) + ".html");
@@ -174,7 +175,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     }
     // What the browser itself loaded while it showed the pages went through the server
     // too: no request of the album failed.
-    const std::string Log = ReadFile(Work / "server.log");
+    const std::string Log = ReadTestFile(Work / "server.log");
     const std::regex Request(R"rx("GET (\S+) HTTP/1\.1" (\d+))rx");
     int Requests = 0;
     for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Request);
