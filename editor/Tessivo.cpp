@@ -1,13 +1,9 @@
 // The description editor program: the window of one picture folder's descriptions.
 //
 // Exit status: 0 when the window is closed; 2 when there is no display to show it on.
-// On the offscreen platform the window loads its folder (any box goes to standard error)
-// and closes again, since nobody can use it.
+// Where nobody can see the window (the offscreen platform and its like), it loads its
+// folder (any box goes to standard error) and closes again, since nobody can use it.
 #include <clocale>
-#include <cstdio>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <QTimer>
 
@@ -18,12 +14,8 @@
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
-int main(int argc, char** argv) {
-    if (!DisplayAvailable(argc, argv)) {
-        std::fputs("Tessivo needs a display (DISPLAY or WAYLAND_DISPLAY).\n", stderr);
-        return 2;
-    }
-    TLvApplication App(argc, argv);
+int main(int Argc, char** Argv) {
+    TLvApplication App(Argc, Argv, {"Tessivo needs a display (DISPLAY or WAYLAND_DISPLAY).\n"});
     std::setlocale(LC_ALL, "");
     InitShortDateFormat();
     Application().SetTitle("Scrivane");
@@ -31,17 +23,11 @@ int main(int argc, char** argv) {
     // is closed.
     SetPngWarningHandler(ShowPngWarning);
 
-    TScreenlessDialogs Screenless;
-    std::optional<TUseDialogService> UseScreenless;
-    if (RunsWithoutScreen()) {
-        UseScreenless.emplace(Screenless);
-    }
-
-    TTessivoDlg TessivoDlg(std::vector<std::string>(argv, argv + argc));
+    TTessivoDlg TessivoDlg(Application().Arguments());
     TessivoDlg.setWindowIcon(TessivoIcon());
     QObject::connect(&TessivoDlg, &QDialog::finished, &App, &QCoreApplication::quit);
     TessivoDlg.show();
-    if (UseScreenless) {
+    if (RunsWithoutScreen()) {
         QTimer::singleShot(0, &TessivoDlg, [&TessivoDlg] { TessivoDlg.close(); });
     }
     App.exec();

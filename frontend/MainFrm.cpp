@@ -10,7 +10,6 @@
 #include "SettingsTable.h"
 #include "TextUtils.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
@@ -378,8 +377,7 @@ std::string TMainDlg::CommandLineFolder() {
     if (CommandLineOverride) {
         return *CommandLineOverride;
     }
-    const QStringList Args = QCoreApplication::arguments();
-    return Args.size() > 1 ? StdStr(Args.at(1)) : std::string();
+    return Application().Argument(1);
 }
 
 void TMainDlg::SetCommandLineForTests(const std::string* Folder) {

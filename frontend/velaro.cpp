@@ -14,8 +14,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -23,41 +21,26 @@ constexpr const char* kNeedsDisplayText =
     "velaro needs a display (DISPLAY or WAYLAND_DISPLAY); given a picture folder "
     "(velaro <folder>) it generates the album without one.\n";
 
-int CannotStart() {
-    std::fputs(kNeedsDisplayText, stderr);
-    return 2;
-}
-
 } // namespace
 
 int main(int Argc, char** Argv) {
+    // A command-line run needs nobody to look at it: without a display it runs offscreen.
     const bool FolderGiven = Argc > 1 && Argv[1][0] != '\0';
-    if (!DisplayAvailable(Argc, Argv)) {
-        if (!FolderGiven) {
-            return CannotStart();
-        }
-        // A command-line run needs no one to look at it.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    TLvApplication App(Argc, Argv);
+    TLvApplication App(Argc, Argv, {kNeedsDisplayText, FolderGiven});
     std::setlocale(LC_ALL, "");
     InitShortDateFormat();
     SetPngWarningHandler(ShowPngWarning);
     Application().SetTitle("Lumivar");
     QApplication::setWindowIcon(VelaroIcon());
     const bool CommandLineRun = !TMainDlg::CommandLineFolder().empty();
-
-    TScreenlessDialogs Screenless;
-    std::optional<TUseDialogService> UseScreenless;
-    if (RunsWithoutScreen()) {
+    const bool Screenless = RunsWithoutScreen();
+    if (Screenless && !CommandLineRun) {
         // The wizard alone would wait for ever for a person who cannot see it.
-        if (!CommandLineRun) {
-            return CannotStart();
-        }
-        UseScreenless.emplace(Screenless);
+        std::fputs(kNeedsDisplayText, stderr);
+        return 2;
     }
     TMainDlg Dialog;
-    if (UseScreenless) {
+    if (Screenless) {
         Dialog.OnStarted = [&Dialog] { Dialog.Close(); };
     }
     // Closing the main dialog ends the program, also while the help window is open.

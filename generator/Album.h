@@ -110,5 +110,6 @@ std::string MakeRelativePath(const std::string& BaseName, const std::string& Des
 
 // The safe form of a picture file name written into a page as text, attribute value or
 // script string: "<", ">", the double quote and "&" become "&lt;", "&gt;", "&quot;" and
-// "&amp;", and each control byte (below 0x20) a blank.
+// "&amp;", and each control byte (below 0x20, and DEL) a blank. The mouse-over scripts
+// escape their strings on top of that.
 std::string HtmlSafeName(const std::string& Name);

@@ -35,10 +35,35 @@ std::string Num(std::int64_t N) {
     return std::to_string(N);
 }
 
+// The bytes below 0x20 and DEL.
+bool IsControlByte(char C) {
+    return static_cast<unsigned char>(C) < 0x20 || C == '\x7F';
+}
+
+// Text as the inside of a script string in single quotes within a double-quoted
+// attribute, so that the script reads it as the text itself: a backslash and an
+// apostrophe are escaped, a double quote (which would end the attribute) is written as
+// a reference, and each control byte (which could end the string) becomes a blank.
+std::string ScriptString(const std::string& Text) {
+    std::string Result;
+    Result.reserve(Text.size());
+    for (char C : Text) {
+        if (C == '\\' || C == '\'') {
+            Result += '\\';
+            Result += C;
+        } else if (C == '"') {
+            Result += "&quot;";
+        } else {
+            Result += IsControlByte(C) ? ' ' : C;
+        }
+    }
+    return Result;
+}
+
 // The attributes of every link on the pages: while the mouse is over it, the link is of
 // class 'over' and Status shows in the status line.
 std::string MouseOverAttributes(const std::string& Status) {
-    return "OnMouseOver=\"this.className='over'; window.status='" + Status +
+    return "OnMouseOver=\"this.className='over'; window.status='" + ScriptString(Status) +
            "'; return true;\" OnMouseOut=\"this.className='off'; window.status=''; return "
            "true;\"";
 }
@@ -139,7 +164,7 @@ std::string HtmlSafeName(const std::string& Name) {
             break;
         default:
             // A line break would end the string of a cell's mouse-over script.
-            Result += static_cast<unsigned char>(C) < 0x20 ? ' ' : C;
+            Result += IsControlByte(C) ? ' ' : C;
         }
     }
     return Result;

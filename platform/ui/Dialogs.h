@@ -1,7 +1,8 @@
 // Every box and dialog the programs show, and their help and shell requests, go through
 // one replaceable service, so tests can answer them and record what was asked. The
 // default service shows Qt's boxes and dialogs, the help window (HelpWindow.h) and asks
-// the desktop to open files; a program without a screen puts TScreenlessDialogs in place.
+// the desktop to open files; where nobody sees a window, the application (TLvApplication,
+// Application.h) puts TScreenlessDialogs in place.
 //
 // Box texts use the class library's line breaks: a carriage return ("\r") starts a new
 // line.

@@ -2,8 +2,7 @@
 // names no character set, and looked at in headless Chromium. A harness page served
 // beside the album loads the pages in frames and writes what it measured into its DOM,
 // which Chromium dumps at the end.
-#include "../generator/GenerateFixture.h"
-#include "BrowserKit.h"
+#include "AlbumInBrowser.h"
 #include "FileUtils.h"
 #include "TestPictures.h"
 
@@ -19,57 +18,11 @@ namespace {
 
 const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
-using browsertest::FindProgram;
-using gentest::GenerateTest;
-
-// Fields of one harness line, split at tabs.
-using TFields = std::vector<std::string>;
-
-// The harness's lines, from the dump of its DOM.
-std::vector<TFields> HarnessLines(const std::string& Dom) {
-    const auto Start = Dom.find("<pre id=\"out\">");
-    const auto End = Dom.find("</pre>", Start);
-    std::vector<TFields> Lines;
-    if (Start == std::string::npos || End == std::string::npos) {
-        return Lines;
-    }
-    std::string Text = Dom.substr(Start + 14, End - Start - 14);
-    // The dump writes "&", "<" and ">" of text as references.
-    for (const auto& [Ref, C] : std::vector<std::pair<std::string, std::string>>{
-             {"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}}) {
-        for (auto P = Text.find(Ref); P != std::string::npos; P = Text.find(Ref, P + C.size())) {
-            Text.replace(P, Ref.size(), C);
-        }
-    }
-    std::istringstream In(Text);
-    for (std::string Line; std::getline(In, Line);) {
-        TFields F;
-        std::size_t From = 0;
-        for (std::size_t Tab; (Tab = Line.find('\t', From)) != std::string::npos; From = Tab + 1) {
-            F.push_back(Line.substr(From, Tab - From));
-        }
-        F.push_back(Line.substr(From));
-        Lines.push_back(F);
-    }
-    return Lines;
-}
-
-// The lines whose first field is Key, without it.
-std::vector<TFields> Select(const std::vector<TFields>& Lines, const std::string& Key) {
-    std::vector<TFields> Found;
-    for (const TFields& F : Lines) {
-        if (F.front() == Key) {
-            Found.emplace_back(F.begin() + 1, F.end());
-        }
-    }
-    return Found;
-}
-
-// The single value of Key; '' when it is missing.
-std::string Value(const std::vector<TFields>& Lines, const std::string& Key) {
-    const auto Found = Select(Lines, Key);
-    return Found.size() == 1 && !Found.front().empty() ? Found.front().front() : "";
-}
+using browsertest::AlbumInBrowser;
+using browsertest::Select;
+using browsertest::TFields;
+using browsertest::TItem;
+using browsertest::Value;
 
 // A measured number of pixels; a missing measurement counts as far off.
 int Number(const std::string& Text) {
@@ -99,42 +52,7 @@ std::string WithOldAnchors(const std::string& Page) {
     return Out;
 }
 
-// What the run knew of a picture, kept since the run releases its list at the end.
-struct TItem {
-    std::string Name, HtmlName, IndexName, Date, SizeKB;
-};
-
-class AlbumInBrowser : public GenerateTest {
-protected:
-    TempDir Work; // the browser's profile and home, the logs
-    std::string Served = T.Folder();
-    std::vector<TItem> Items;
-
-    // The run's list as it stands while the pages are written (the pump runs before every
-    // picture, when all names and index pages are assigned).
-    void KeepItems() {
-        Host.OnPump = [this] {
-            Items.clear();
-            for (int I = 0; I < GetItemCount(); ++I) {
-                Items.push_back({ExtractFileName(GetItemFileName(I)), GetItemHtmlName(I),
-                                 GetItemIndexName(I), GetItemDate(I), GetItemSizeKB(I)});
-            }
-        };
-    }
-    // The path below the served folder, as the harness names pages.
-    std::string Rel(const std::string& Path) const { return Path.substr(Served.size()); }
-    std::string PageOf(int Item) const {
-        return Rel(Items.at(static_cast<std::size_t>(Item)).HtmlName);
-    }
-    std::string UrlOf(const std::string& RelPath) const { return PathToUrl(RelPath); }
-};
-
 TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
-    const std::string Chromium = FindProgram("chromium");
-    const std::string Python = FindProgram("python3");
-    ASSERT_NE(Chromium, "") << "chromium is not on PATH (Debian package chromium)";
-    ASSERT_NE(Python, "") << "python3 is not on PATH (Debian package python3)";
-
     // Seventeen pictures, two a row, three rows a page: pages of 6, 6 and 5 pictures.
     std::vector<std::string> All = {"100% sure.jpg",        "a&b c.jpg",
                                     "M\u00FCller.jpg",      "Tom & Jerry.jpg",
@@ -174,7 +92,6 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     const int RowItem = 8;
     ASSERT_EQ(Items[RowItem].IndexName, "index002.html");
     WriteTestFile(Pics + "old-index002.html", WithOldAnchors(ReadTestFile(Pics + "index002.html")));
-    const auto Quoted = [](const std::string& Text) { return "\"" + Text + "\""; };
     std::string IndexPages, Pictures;
     for (int P = 1; P <= 3; ++P) {
         IndexPages += (P > 1 ? ", " : "") + Quoted("pics/index00" + std::to_string(P) + ".html");
@@ -191,36 +108,9 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
         {"slide", Quoted(UrlOf(PageOf(5)))},
         {"last", Quoted(UrlOf(PageOf(16)))},
     };
-    std::string Script = "const Config = {\n";
-    for (const auto& [Key, Text] : Config) {
-        Script += "  " + Key + ": " + Text + ",\n";
-    }
-    WriteTestFile(Served + "harness-config.js", Script + "};\n");
-    WriteTestFile(Served + "harness.html", ReadTestFile(LV_BROWSER_HARNESS));
-
-    // The browser's own temporary files go below Work too, so none is left in /tmp.
-    MakeTestDir(Work / "tmp");
-    browsertest::THttpServer Server(Python, Served, Work / "server.log");
-    ASSERT_NE(Server.Port(), 0) << Server.Error();
-    const std::string Origin = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/";
-    // Virtual time lets the harness wait out the slide show's delay without a real second
-    // and ends the page when it is idle; the process limit bounds it in real time.
-    const browsertest::TRunResult Run = browsertest::RunProgram(
-        {Chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-         "--no-first-run", "--disable-background-networking", "--disable-component-update",
-         "--disable-sync", "--user-data-dir=" + (Work / "profile"), "--window-size=1024,768",
-         "--virtual-time-budget=60000", "--dump-dom", Origin + "harness.html"},
-        {"HOME=" + Work.Folder(), "XDG_CONFIG_HOME=" + (Work / "config"),
-         "XDG_CACHE_HOME=" + (Work / "cache"), "TMPDIR=" + (Work / "tmp")},
-        Work / "chromium.log", std::chrono::seconds(90));
-    Server.Stop();
-    ASSERT_FALSE(Run.TimedOut) << "chromium did not finish:\n"
-                               << ReadTestFile(Work / "chromium.log");
-    ASSERT_EQ(Run.ExitCode, 0) << ReadTestFile(Work / "chromium.log");
-    const std::vector<TFields> Lines = HarnessLines(Run.Output);
-    ASSERT_FALSE(Select(Lines, "done").empty())
-        << "the harness did not finish:\n"
-        << Run.Output << ReadTestFile(Work / "chromium.log");
+    const browsertest::THarnessResult Run = ShowHarness("harness.html", Config);
+    ASSERT_EQ(Run.Error, "");
+    const std::vector<TFields>& Lines = Run.Lines;
     for (const TFields& E : Select(Lines, "error")) {
         ADD_FAILURE() << "harness: " << E[0] << ": " << (E.size() > 1 ? E[1] : "");
     }

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
@@ -162,6 +164,42 @@ bool Accepts(int Port, Clock::time_point Deadline) {
     }
 }
 
+// The harness's lines, from the dump of its DOM.
+std::vector<TFields> HarnessLines(const std::string& Dom) {
+    const auto Start = Dom.find("<pre id=\"out\">");
+    const auto End = Dom.find("</pre>", Start);
+    std::vector<TFields> Lines;
+    if (Start == std::string::npos || End == std::string::npos) {
+        return Lines;
+    }
+    std::string Text = Dom.substr(Start + 14, End - Start - 14);
+    // The dump writes "&", "<" and ">" of text as references.
+    for (const auto& [Ref, C] : std::vector<std::pair<std::string, std::string>>{
+             {"&lt;", "<"}, {"&gt;", ">"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}}) {
+        for (auto P = Text.find(Ref); P != std::string::npos; P = Text.find(Ref, P + C.size())) {
+            Text.replace(P, Ref.size(), C);
+        }
+    }
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);) {
+        TFields F;
+        std::size_t From = 0;
+        for (std::size_t Tab; (Tab = Line.find('\t', From)) != std::string::npos; From = Tab + 1) {
+            F.push_back(Line.substr(From, Tab - From));
+        }
+        F.push_back(Line.substr(From));
+        Lines.push_back(F);
+    }
+    return Lines;
+}
+
+std::string ReadText(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    return Text.str();
+}
+
 } // namespace
 
 std::string FindProgram(const std::string& Name) {
@@ -242,6 +280,63 @@ THttpServer::THttpServer(const std::string& Python, const std::string& Folder,
 
 THttpServer::~THttpServer() {
     Stop();
+}
+
+THarnessResult ShowHarness(const std::string& Folder, const std::string& HarnessPage,
+                           const std::string& Work) {
+    THarnessResult Result;
+    const std::string Chromium = FindProgram("chromium");
+    const std::string Python = FindProgram("python3");
+    if (Chromium.empty() || Python.empty()) {
+        Result.Error = "chromium or python3 is not on PATH (Debian packages chromium, python3)";
+        return Result;
+    }
+    // The browser's own temporary files go below Work too, so none is left in /tmp.
+    std::filesystem::create_directories(Work + "/tmp");
+    THttpServer Server(Python, Folder, Work + "/server.log");
+    if (Server.Port() == 0) {
+        Result.Error = Server.Error();
+        return Result;
+    }
+    const std::string Origin = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/";
+    // Virtual time lets a harness wait out a slide show's delay without a real second and
+    // ends the page when it is idle; the process limit bounds it in real time.
+    const TRunResult Run = RunProgram(
+        {Chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+         "--no-first-run", "--disable-background-networking", "--disable-component-update",
+         "--disable-sync", "--user-data-dir=" + Work + "/profile", "--window-size=1024,768",
+         "--virtual-time-budget=60000", "--dump-dom", Origin + HarnessPage},
+        {"HOME=" + Work, "XDG_CONFIG_HOME=" + Work + "/config", "XDG_CACHE_HOME=" + Work + "/cache",
+         "TMPDIR=" + Work + "/tmp"},
+        Work + "/chromium.log", std::chrono::seconds(90));
+    Server.Stop();
+    const std::string Log = ReadText(Work + "/chromium.log");
+    if (Run.TimedOut) {
+        Result.Error = "chromium did not finish:\n" + Log;
+    } else if (Run.ExitCode != 0) {
+        Result.Error = "chromium ended with " + std::to_string(Run.ExitCode) + ":\n" + Log;
+    } else {
+        Result.Lines = HarnessLines(Run.Output);
+        if (Select(Result.Lines, "done").empty()) {
+            Result.Error = "the harness did not finish:\n" + Run.Output + Log;
+        }
+    }
+    return Result;
+}
+
+std::vector<TFields> Select(const std::vector<TFields>& Lines, const std::string& Key) {
+    std::vector<TFields> Found;
+    for (const TFields& F : Lines) {
+        if (F.front() == Key) {
+            Found.emplace_back(F.begin() + 1, F.end());
+        }
+    }
+    return Found;
+}
+
+std::string Value(const std::vector<TFields>& Lines, const std::string& Key) {
+    const auto Found = Select(Lines, Key);
+    return Found.size() == 1 && !Found.front().empty() ? Found.front().front() : "";
 }
 
 void THttpServer::Stop() {

@@ -1,6 +1,6 @@
 // Helpers of the browser tests: a program looked up on PATH, a child process with a time
-// limit, and a local web server for a folder. Every process started here is ended and
-// waited for, also when a test fails half-way.
+// limit, a local web server for a folder, and a harness page shown in headless Chromium.
+// Every process started here is ended and waited for, also when a test fails half-way.
 #pragma once
 
 #include <chrono>
@@ -44,5 +44,26 @@ private:
     int FPort = 0;
     std::string FError;
 };
+
+// One line a harness page wrote into its <pre id="out">, split at tabs.
+using TFields = std::vector<std::string>;
+
+struct THarnessResult {
+    std::vector<TFields> Lines;
+    std::string Error; // why the harness did not finish; '' when it did
+};
+
+// Serves Folder on 127.0.0.1 and shows its page HarnessPage (a name below Folder) in
+// headless Chromium until the page has written its last line, "done". The browser's
+// profile, home and temporary files and the logs "chromium.log" and "server.log" (the
+// server's request log) go below the existing folder Work. The harness is served beside
+// what it looks at, so its own script may read any page there.
+THarnessResult ShowHarness(const std::string& Folder, const std::string& HarnessPage,
+                           const std::string& Work);
+
+// The lines whose first field is Key, without it.
+std::vector<TFields> Select(const std::vector<TFields>& Lines, const std::string& Key);
+// The single value of Key; '' when it is missing.
+std::string Value(const std::vector<TFields>& Lines, const std::string& Key);
 
 } // namespace browsertest

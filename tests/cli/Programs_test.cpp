@@ -1,5 +1,5 @@
-// The programs as processes: complete runs, earlier albums, errors on standard error,
-// special files, and starts without a display.
+// The programs as processes: complete runs, earlier albums, errors on standard error and
+// special files. Starts without a screen are in Screenless_test.cpp.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -168,42 +168,6 @@ TEST_F(Programs, SpecialFilesAsSettingsOrDescriptionsNeverBlock) {
     ASSERT_FALSE(E.TimedOut) << Describe(E);
     EXPECT_EQ(E.Status, 0) << Describe(E);
     EXPECT_TRUE(Contains(E.Err, "Scrivane: Cannot open file")) << E.Err;
-}
-
-TEST_F(Programs, WithoutAnyDisplayAFolderRunIsOffscreenAndTheRestSayWhatTheyNeed) {
-    Picture("a.jpg");
-    TStart Folder = Given(Pics);
-    Folder.Platform = std::nullopt;
-    const TOutcome O = RunProgram(Velaro(), Folder);
-    ASSERT_FALSE(O.TimedOut) << Describe(O);
-    EXPECT_EQ(O.Status, 0) << Describe(O);
-    EXPECT_TRUE(fs::is_regular_file(Pics + "/_cat.html"));
-
-    struct Case {
-        std::string Program;
-        std::optional<std::string> Platform;
-        std::string Err;
-    };
-    const Case Cases[] = {
-        {Velaro(), std::nullopt, kVelaroNeedsDisplay},
-        {Tessivo(), std::nullopt, kTessivoNeedsDisplay},
-        // Offscreen the wizard alone has nobody to wait for.
-        {Velaro(), "offscreen", kVelaroNeedsDisplay},
-    };
-    for (const Case& C : Cases) {
-        TStart Start;
-        Start.Platform = C.Platform;
-        const TOutcome N = RunProgram(C.Program, Start);
-        ASSERT_FALSE(N.TimedOut) << C.Program << ": " << Describe(N);
-        EXPECT_EQ(N.Status, 2) << C.Program << ": " << Describe(N);
-        // Qt may add its own notes once the application exists; without a display it
-        // never gets that far, so the line is all there is.
-        if (C.Platform) {
-            EXPECT_TRUE(Contains(N.Err, C.Err)) << C.Program << ": " << N.Err;
-        } else {
-            EXPECT_EQ(N.Err, C.Err) << C.Program;
-        }
-    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(PageRoutines, HtmlSafeNameEscapesMarkupAndBlanksControlBytes) {
         {"a&amp;b.jpg", "a&amp;amp;b.jpg"},
         {"x & y's \xC3\xA5.jpg", "x &amp; y's \xC3\xA5.jpg"},
         {"line\nbreak\r\t\x01\x1F.jpg", "line break    .jpg"},
-        {"\x7F\x80 ~.jpg", "\x7F\x80 ~.jpg"}, // only bytes below 0x20 are control bytes here
+        {"\x7F\x80 ~.jpg", " \x80 ~.jpg"}, // DEL is one too, a byte of a longer character not
     };
     for (const Case& C : Cases) {
         EXPECT_EQ(HtmlSafeName(C.Name), C.Expected) << C.Name;
