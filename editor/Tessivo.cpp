@@ -4,6 +4,7 @@
 // On the offscreen platform the window loads its folder (any box goes to standard error)
 // and closes again, since nobody can use it.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 #include "TextUtils.h"
 
 int main(int argc, char** argv) {
+    // A file size limit is a failed write, like a full disk, and never ends the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!DisplayAvailable(argc, argv)) {
         std::fputs("Tessivo needs a display (DISPLAY or WAYLAND_DISPLAY).\n", stderr);
         return 2;

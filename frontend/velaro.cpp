@@ -13,6 +13,7 @@
 #include "TextUtils.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +32,8 @@ int CannotStart() {
 } // namespace
 
 int main(int Argc, char** Argv) {
+    // A file size limit is a failed write, like a full disk, and never ends the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const bool FolderGiven = Argc > 1 && Argv[1][0] != '\0';
     if (!DisplayAvailable(Argc, Argv)) {
         if (!FolderGiven) {

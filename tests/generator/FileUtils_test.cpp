@@ -270,7 +270,8 @@ TEST_F(FileUtilsDisk, CopyFileToNamesTheFileThatFailed) {
 
 TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
     WriteFile(T / "big.bin", gentest::Pattern(20000));
-    EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Stream write error");
+    // A device is never opened to be written.
+    EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Cannot create file /dev/full");
 
     // A file size limit in a child process: the copy stops after 10000 bytes.
     const pid_t Child = ::fork();
@@ -286,6 +287,8 @@ TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFEXITED(Status));
     EXPECT_EQ(WEXITSTATUS(Status), 0);
+    EXPECT_FALSE(Exists(T / "copy.bin")) << "no half copy";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T.Path), {}), 1);
 }
 
 TEST_F(FileUtilsDisk, CopyFileToReportsAFailedRead) {

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -27,7 +32,7 @@ void Fill(TDibGraphic& G, int W, int H, TPixelFormat Format) {
 std::string SaveError(const TJpegGraphic& J, const std::string& Path) {
     try {
         J.SaveToFile(Path);
-    } catch (const EInvalidGraphic& E) {
+    } catch (const std::exception& E) { // a refused picture, or a file error
         return E.what();
     }
     return "(saved)";
@@ -134,13 +139,32 @@ TEST(JpegGraphic, RefusesOtherFormatsAfterEmptyingTheFile) {
     EXPECT_EQ(fs::file_size(Dir / "empty.jpg"), 0u);
 }
 
-TEST(JpegGraphic, CreateAndWriteErrorsRaise) {
+TEST(JpegGraphic, CreateAndWriteErrorsRaiseAndLeaveTheFileAsItWas) {
     TempDir Dir;
     std::ofstream(Dir / "file") << "x";
     TJpegGraphic J;
     Fill(J, 64, 64, TPixelFormat::pfTrueColor);
     EXPECT_EQ(SaveError(J, Dir / "file/t.jpg"), "Cannot create file " + (Dir / "file/t.jpg"));
-    EXPECT_EQ(SaveError(J, "/dev/full"), "Unable to write to /dev/full");
+    // A device is never opened to be written.
+    EXPECT_EQ(SaveError(J, "/dev/full"), "Cannot create file /dev/full");
+
+    // A write cut short by a file size limit (in a child) leaves the old file whole.
+    std::ofstream(Dir / "old.jpg") << "previous content";
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &Limit);
+        _exit(SaveError(J, Dir / "old.jpg") == "Unable to write to " + (Dir / "old.jpg") ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status));
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    std::ifstream Old(Dir / "old.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Old), {}), "previous content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 2) << "no temporary left";
 }
 
 // A stream far beyond the writer's first buffer comes out whole.
