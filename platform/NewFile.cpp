@@ -33,7 +33,7 @@ int OpenFolder(const std::string& FileName) {
 // link (replaced, not followed) or nothing may be there.
 struct TExisting {
     bool Refused = false;
-    std::optional<mode_t> Permissions; // of a regular file
+    std::optional<struct stat> Regular; // the status of a regular file there
 };
 
 TExisting Existing(int Folder, const std::string& Name) {
@@ -44,8 +44,15 @@ TExisting Existing(int Folder, const std::string& Name) {
     }
     // Windows refuses to replace a read-only file, whoever asks.
     Result.Refused = !S_ISREG(St.st_mode) || (St.st_mode & S_IWUSR) == 0;
-    Result.Permissions = St.st_mode & 07777;
+    Result.Regular = St;
     return Result;
+}
+
+// Gives the new file Fd the owner and group of the file Old where this process may, else
+// the group alone; False when neither (the file is then this process's, as a new one).
+bool TakeOwner(int Fd, const struct stat& Old) {
+    return fchown(Fd, Old.st_uid, Old.st_gid) == 0 ||
+           fchown(Fd, static_cast<uid_t>(-1), Old.st_gid) == 0;
 }
 
 } // namespace
@@ -81,8 +88,11 @@ TNewFile::TNewFile(const std::string& FileName)
         Discard();
         throw EFCreateError(FFileName);
     }
-    if (Old.Permissions) {
-        fchmod(FHandle, *Old.Permissions);
+    // The owner and permission bits of the file replaced, as rewriting it in place would
+    // have kept them.
+    if (Old.Regular) {
+        TakeOwner(FHandle, *Old.Regular);
+        fchmod(FHandle, Old.Regular->st_mode & 07777);
     }
 }
 

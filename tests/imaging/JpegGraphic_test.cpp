@@ -7,12 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -148,20 +143,16 @@ TEST(JpegGraphic, CreateAndWriteErrorsRaiseAndLeaveTheFileAsItWas) {
     // A device is never opened to be written.
     EXPECT_EQ(SaveError(J, "/dev/full"), "Cannot create file /dev/full");
 
-    // A write cut short by a file size limit (in a child) leaves the old file whole.
+    // A write cut short by a file size limit leaves the old file whole.
     std::ofstream(Dir / "old.jpg") << "previous content";
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        _exit(SaveError(J, Dir / "old.jpg") == "Unable to write to " + (Dir / "old.jpg") ? 0 : 1);
-    }
-    int Status = 0;
-    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    EXPECT_EQ(WithFileSizeLimit(100,
+                                [&] {
+                                    return SaveError(J, Dir / "old.jpg") ==
+                                                   "Unable to write to " + (Dir / "old.jpg")
+                                               ? 0
+                                               : 1;
+                                }),
+              0);
     std::ifstream Old(Dir / "old.jpg");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Old), {}), "previous content");
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 2) << "no temporary left";
