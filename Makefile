@@ -21,6 +21,11 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every test name a plain identifier, listed once: the same names in every build.
+.PHONY: check-test-names
+check-test-names: build
+	bash scripts/check-test-names.sh $(BUILD_DIR)
+
 # The whole test suite once more, built with AddressSanitizer (leak detection on) and
 # UndefinedBehaviorSanitizer; any report fails the run.
 ASAN_BUILD_DIR ?= build-asan

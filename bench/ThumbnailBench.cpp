@@ -42,8 +42,9 @@ struct BenchErr {
     std::jmp_buf Jump;
 };
 
-// libjpeg from a file, rows discarded. Returns false on a decode error.
-bool BareJpeg(const char* Path, int* Width, int* Height, bool* Progressive) {
+// libjpeg from a file, rows discarded (grey files decode as grey). Returns false on a decode
+// error.
+bool BareJpeg(const char* Path, int* Width, int* Height, bool* Progressive, bool* Grey = nullptr) {
     std::FILE* F = std::fopen(Path, "rb");
     if (!F) {
         return false;
@@ -63,6 +64,9 @@ bool BareJpeg(const char* Path, int* Width, int* Height, bool* Progressive) {
     jpeg_stdio_src(&D, F);
     jpeg_read_header(&D, TRUE);
     *Progressive = D.progressive_mode;
+    if (Grey) {
+        *Grey = D.jpeg_color_space == JCS_GRAYSCALE;
+    }
     jpeg_start_decompress(&D);
     *Width = int(D.output_width);
     *Height = int(D.output_height);
@@ -305,11 +309,12 @@ int main(int argc, char** argv) {
         const std::string Path = File.string();
         const bool Png = File.extension() == ".png" || File.extension() == ".PNG";
         int W = 0, H = 0;
-        bool Progressive = false;
+        bool Progressive = false, Grey = false;
         std::vector<double> Decode, Thumb, MagickRuns;
         bool Ok = true;
         // One untimed round of each warms the page cache and the allocator.
-        Ok = Png ? BarePng(Path.c_str(), &W, &H) : BareJpeg(Path.c_str(), &W, &H, &Progressive);
+        Ok = Png ? BarePng(Path.c_str(), &W, &H)
+                 : BareJpeg(Path.c_str(), &W, &H, &Progressive, &Grey);
         if (Ok && !CreateThumbnail(Path, Out, 100, 100)) {
             Ok = false;
         }
@@ -346,7 +351,10 @@ int main(int argc, char** argv) {
         const TUsage NextUse = InChild(TWork::NextThumbnail, Path, Out);
         const double PeakMb = ThumbUse.PeakMb, DecodePeakMb = DecodeUse.PeakMb;
 
-        const std::string Kind = Png ? "png" : Progressive ? "progressive" : "baseline";
+        const std::string Kind = Png           ? "png"
+                                 : Grey        ? (Progressive ? "grey-progr." : "grey")
+                                 : Progressive ? "progressive"
+                                               : "baseline";
         const double D = Shortest(Decode), T = Shortest(Thumb);
         Ratios[Kind].push_back(T / D);
         Ratios["all"].push_back(T / D);

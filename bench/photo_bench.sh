@@ -6,6 +6,7 @@
 #     --set DIR     where the set is made (default /tmp/lv-photo-set; made once, then kept)
 #     --reps N      repetitions per file (default 7)
 #     --no-magick   leave ImageMagick out
+#     --set-only    make the set (when it is not there yet) and run nothing
 #   Each thumbnail_bench given (default: build/bench/thumbnail_bench) runs on the same set in
 #   turn, so that two builds can be compared in one run.
 #
@@ -14,6 +15,8 @@
 #   baseline/     every photograph as a sequential (baseline) JPEG, losslessly (jpegtran)
 #   progressive/  the photographs of 12 MP or more as progressive JPEGs, losslessly, and each
 #                 of them again re-encoded with 4:4:4 sampling (djpeg | cjpeg)
+#   grey/         every photograph as a grey baseline JPEG (djpeg -grayscale | cjpeg), and
+#                 those of 12 MP or more also as grey progressive JPEGs
 #   refused/      a 200 MB file whose header declares a picture beyond the size limit
 # Packages: lomiri-wallpapers-16.04 lomiri-wallpapers-20.04 libjpeg-turbo-progs imagemagick
 # (installed with apt-get when missing).
@@ -23,16 +26,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 set_dir=/tmp/lv-photo-set
 reps=7
 magick=1
+set_only=0
 benches=()
 while [ $# -gt 0 ]; do
   case $1 in
     --set) set_dir=$2; shift 2 ;;
     --reps) reps=$2; shift 2 ;;
     --no-magick) magick=0; shift ;;
+    --set-only) set_only=1; shift ;;
     *) benches+=("$1"); shift ;;
   esac
 done
 [ ${#benches[@]} -gt 0 ] || benches=("$root/build/bench/thumbnail_bench")
+[ $set_only = 1 ] && benches=()
 for b in "${benches[@]}"; do
   [ -x "$b" ] || { echo "no thumbnail_bench at $b (build the project first)" >&2; exit 1; }
 done
@@ -74,14 +80,18 @@ EOF
 
 if [ ! -f "$set_dir/.complete" ]; then
   rm -rf "$set_dir"
-  mkdir -p "$set_dir/baseline" "$set_dir/progressive" "$set_dir/refused"
+  mkdir -p "$set_dir/baseline" "$set_dir/progressive" "$set_dir/grey" "$set_dir/refused"
   for f in "${photos[@]}"; do
     name=$(basename "$f" .jpg)
     jpegtran -copy none -optimize -outfile "$set_dir/baseline/$name.jpg" "$f"
+    djpeg -grayscale "$f" | cjpeg -grayscale -quality 92 -optimize \
+      -outfile "$set_dir/grey/$name.jpg"
     if [ "$(pixels "$f")" -ge 12000000 ]; then
       jpegtran -copy none -progressive -outfile "$set_dir/progressive/$name.jpg" "$f"
       djpeg "$f" | cjpeg -quality 92 -sample 1x1 -progressive \
         -outfile "$set_dir/progressive/$name-444.jpg"
+      djpeg -grayscale "$f" | cjpeg -grayscale -quality 92 -progressive \
+        -outfile "$set_dir/grey/$name-progressive.jpg"
     fi
   done
   # A real header (the first 4 KB of a photograph) declaring 20000 x 20000, then 200 MB.
@@ -102,6 +112,8 @@ EOF
   touch "$set_dir/.complete"
 fi
 
+[ $set_only = 1 ] && exit 0
+
 convert=
 if [ $magick = 1 ]; then
   . "$root/bench/imagemagick.sh"
@@ -109,7 +121,7 @@ if [ $magick = 1 ]; then
 fi
 
 # Part by part, each bench in turn, so that builds compared meet the same machine load.
-for part in baseline progressive refused; do
+for part in baseline progressive grey refused; do
   for b in "${benches[@]}"; do
     echo "== $b: $part ($(ls "$set_dir/$part" | wc -l) files)"
     if [ -n "$convert" ] && [ $part != refused ]; then

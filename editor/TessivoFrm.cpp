@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,6 +35,9 @@ std::unique_ptr<CDir> EditorDir;
 namespace {
 
 const char* const kLineBreak = "<br>";
+const std::string kPictureNotOpenedText =
+    "The picture could not be opened: the desktop has no program for it, or the program "
+    "failed to start.\r";
 
 // Repainting of a widget stays off while the object lives, so a refill does not flicker.
 class TUpdateLock {
@@ -481,6 +485,8 @@ void TTessivoDlg::PreviewStep() {
     } catch (...) {
         // No error of the preview reaches the user: the preview stays empty.
     }
+    // The decoding's buffers are freed by now: the memory they held goes back to the system.
+    ReturnFreedPictureMemory();
 }
 
 void TTessivoDlg::ListView1Click() {
@@ -500,7 +506,15 @@ void TTessivoDlg::ListView1DblClick() {
     if (Index < 0) {
         return;
     }
-    DialogService().ShellOpen(StdStr(ListView1->topLevelItem(Index)->text(0)), FFolder);
+    // The window goes on taking input while the desktop opens the picture.
+    const std::string Name = StdStr(ListView1->topLevelItem(Index)->text(0));
+    const std::string Picture = ExpandFileName(IncludeTrailingSlash(FFolder) + Name);
+    DialogService().ShellOpen(Name, FFolder,
+                              [Self = QPointer<TTessivoDlg>(this), Picture](bool Opened) {
+                                  if (!Opened && Self && Self->isVisible()) {
+                                      DialogService().Warning(kPictureNotOpenedText + Picture);
+                                  }
+                              });
 }
 
 void TTessivoDlg::memoDescExit() {

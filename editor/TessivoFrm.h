@@ -78,6 +78,8 @@ public:
     void FormCreate(const std::vector<std::string>& Arguments);
     void FormShow();
     void ListView1Click();
+    // Asks the desktop to open the selected picture and goes on at once; a warning names
+    // the picture when the desktop reports that it could not open it.
     void ListView1DblClick();
     void ListView1KeyUp();
     void memoDescExit();

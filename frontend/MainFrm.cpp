@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -89,6 +90,8 @@ void TMainDlg::BindEvents() {
     OnClick(btnBegin, [this] { btnBeginClick(); });
     OnClick(btnClose, [this] { btnCloseClick(); });
     OnClick(btnCancel, [this] { btnCancelClick(); });
+    FCloseTimer.setSingleShot(true);
+    connect(&FCloseTimer, &QTimer::timeout, this, [this] { Guarded([this] { CloseNow(); }); });
 }
 
 QGroupBox* TMainDlg::Page(std::int32_t Number) const {
@@ -383,6 +386,10 @@ void TMainDlg::SetCommandLineForTests(const std::string* Folder) {
     CommandLineOverride = Folder ? std::optional<std::string>(*Folder) : std::nullopt;
 }
 
+int TMainDlg::ExitStatus() const {
+    return CommandLineFolder().empty() || FLastRunComplete ? 0 : 1;
+}
+
 void TMainDlg::FormCreate() {
     Application().SetHelpFile(Application().ProgramFolder() + "lumivar.hlp");
     btnBegin->setVisible(false);
@@ -447,14 +454,50 @@ void TMainDlg::btnCancelClick() {
 
 void TMainDlg::OpenFirstPage() {
     const std::string Directory = ExtractFilePath(editAlbumFileName->Text());
-    if (DialogService().ShellOpen(FirstPageName, Directory)) {
+    const bool Absolute = !FirstPageName.empty() && FirstPageName[0] == '/';
+    const std::string Page = ExpandFileName(Absolute ? FirstPageName : Directory + FirstPageName);
+    ++FDesktopOpenings;
+    DialogService().ShellOpen(FirstPageName, Directory,
+                              [Self = QPointer<TMainDlg>(this), Page](bool Opened) {
+                                  if (Self) {
+                                      Guarded([&] { Self->FirstPageAnswered(Opened, Page); });
+                                  }
+                              });
+}
+
+void TMainDlg::FirstPageAnswered(bool Opened, const std::string& Page) {
+    --FDesktopOpenings;
+    const bool Closing = FClosePending && FDesktopOpenings == 0;
+    if (Closing) {
+        FCloseTimer.stop();
+    }
+    // The user must learn where the album is when no browser shows it; nobody is told
+    // once the program has been closed.
+    if (!Opened && isVisible()) {
+        DialogService().Warning(kBrowserFailedText + Page);
+    }
+    if (Closing) {
+        CloseNow();
+    }
+}
+
+void TMainDlg::CloseAfterRun() {
+    if (FDesktopOpenings == 0) {
+        Close();
         return;
     }
-    // The user must learn where the album is when no browser shows it (the program may
-    // close right after this).
-    const bool Absolute = !FirstPageName.empty() && FirstPageName[0] == '/';
-    DialogService().Warning(kBrowserFailedText +
-                            ExpandFileName(Absolute ? FirstPageName : Directory + FirstPageName));
+    FClosePending = true;
+    FCloseTimer.start(FCloseWaitMs);
+}
+
+void TMainDlg::CloseNow() {
+    if (!FClosePending) {
+        return;
+    }
+    FClosePending = false;
+    FCloseTimer.stop();
+    Application().SetCursor(crDefault);
+    Close();
 }
 
 void TMainDlg::GenerateAlbum() {
@@ -472,7 +515,8 @@ void TMainDlg::GenerateAlbum() {
         chkboxSaveSettings->setEnabled(true);
         chkBoxLaunchDefaultBrowser->setEnabled(true);
         chkBoxExitAfterGenerating->setEnabled(true);
-        Application().SetCursor(crDefault);
+        // A close that waits for the desktop shows that the program is still busy.
+        Application().SetCursor(FClosePending ? crAppStart : crDefault);
     };
     FLastRunComplete = false;
     try {
@@ -501,7 +545,7 @@ void TMainDlg::GenerateAlbum() {
             }
             FLastRunComplete = true;
             if (chkBoxExitAfterGenerating->Checked()) {
-                Close();
+                CloseAfterRun();
             }
         }
     } catch (...) {

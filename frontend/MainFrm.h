@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,10 @@ public:
     // True after a complete run, False after a failed, cancelled or raised one: with a
     // command-line folder, the program's exit status (0 or 1).
     bool FLastRunComplete = false;
+    // The program's exit status once this dialog has closed, as the main block returns
+    // it: 0 without a command-line folder, whatever its runs did, and after a complete
+    // last run; 1 when the last run from the command line did not complete.
+    int ExitStatus() const;
     // Runs once the first paint's work (the page loads and the command-line run) is over,
     // also when it raised an error. Without a screen the main block closes the dialog
     // here, where the program would otherwise wait for a person.
@@ -104,9 +109,17 @@ public:
     void btnFinishClick();
     void btnCancelClick();
     void GenerateAlbum();
-    // The first index page in the desktop's default program; a warning naming the page
-    // when the desktop reports that it could not open it.
+    // Asks the desktop to show the first index page in its default program and goes on
+    // at once; when the desktop reports, whenever that is, that it could not open it, a
+    // warning names the page.
     void OpenFirstPage();
+    // The close that ends a complete run: at once, unless the desktop is still opening
+    // the first page; then once it has answered (its warning first) or FCloseWaitMs has
+    // passed, with the busy pointer meanwhile.
+    void CloseAfterRun();
+    // Whether the desktop has not yet answered a request to open a first index page.
+    bool DesktopOpening() const { return FDesktopOpenings > 0; }
+    int FCloseWaitMs = 6000; // tests shorten it
 
     // The first command-line argument ('' without one); read afresh at every use.
     // Tests replace it.
@@ -249,9 +262,14 @@ private:
     void CreateControls();
     void BindEvents();
     void ChooseColor(TColorSwatch* Swatch);
+    void FirstPageAnswered(bool Opened, const std::string& Page);
+    void CloseNow();
 
     TAdvSetDlg* FAdvSetDlg = nullptr;
     bool FPaintPosted = false;
+    int FDesktopOpenings = 0; // open requests of first pages not yet answered
+    bool FClosePending = false;
+    QTimer FCloseTimer;
 };
 
 // The application's main form, while it exists.

@@ -67,5 +67,5 @@ int main(int Argc, char** Argv) {
     QObject::connect(&Dialog, &QDialog::finished, &App, &QCoreApplication::quit);
     Dialog.show();
     App.exec();
-    return !CommandLineRun || Dialog.FLastRunComplete ? 0 : 1;
+    return Dialog.ExitStatus();
 }

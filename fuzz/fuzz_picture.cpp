@@ -1,4 +1,4 @@
-// libFuzzer target: one picture reader through the loader by extension. Built once per
+// libFuzzer target: one picture reader through the programs' fitted decoding. Built once per
 // extension (LV_FUZZ_EXTENSION), with a smaller pixel limit so that large but valid
 // pictures do not slow the search down.
 #include "FuzzPictures.h"

@@ -2,6 +2,7 @@
 #include "Album.h"
 
 #include "AlbumItems.h"
+#include "ByteSource.h"
 #include "ClientUI.h"
 #include "FileSearch.h"
 #include "FileSystem.h"
@@ -100,6 +101,10 @@ void CopyBackgroundFiles() {
 }
 
 void Generate() {
+    // However the run ends, the memory that its pictures freed goes back to the system.
+    struct TReturnPictureMemory {
+        ~TReturnPictureMemory() { ReturnFreedPictureMemory(); }
+    } const ReturnPictureMemory;
     TAlbumSettings& S = AlbumSettings;
     ClearErrors();
     const std::string SubFolder = S.ThumbDirectory;

@@ -7,6 +7,7 @@
 #include "Picture.h"
 #include "PictureReaders.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -104,7 +105,12 @@ bool ValidMasks(const std::uint32_t (&Masks)[3], std::uint32_t BitCount) {
     return true;
 }
 
-THeader ParseHeader(const std::uint8_t* Data, std::size_t Size) {
+// The most a header can need: the file header, the largest info header, bit fields after a
+// short one and a palette of 256 entries.
+constexpr std::size_t kMaxHeadBytes = 14 + 124 + 16 + 256 * 4;
+
+// Data holds the first bytes of the file, all of them or kMaxHeadBytes; Size is the file's.
+THeader ParseHeader(const std::uint8_t* Data, std::uint64_t Size) {
     if (Size < 26 || Data[0] != 'B' || Data[1] != 'M') {
         Fail("Bitmap image is not valid");
     }
@@ -321,8 +327,14 @@ void BlackWhiteMapping(const TPaletteEntry& C0, const TPaletteEntry& C1, std::ui
 
 } // namespace
 
-void ReadBmp(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
-    const THeader H = ParseHeader(Data, Size);
+void ReadBmp(TByteSource& Source, TPictureSink& Sink) {
+    const std::uint64_t Size = Source.Size();
+    std::uint8_t Head[kMaxHeadBytes];
+    const std::size_t HeadBytes = std::size_t(std::min<std::uint64_t>(Size, kMaxHeadBytes));
+    if (!Source.Read(0, Head, HeadBytes)) {
+        Fail("Cannot read the bitmap file");
+    }
+    const THeader H = ParseHeader(Head, Size);
     const std::size_t W = std::size_t(H.Width), Hgt = std::size_t(H.Height);
     const bool Rle = H.Compression == biRLE8 || H.Compression == biRLE4;
     const std::uint64_t Stride = (std::uint64_t(H.Width) * H.BitCount + 31) / 32 * 4;
@@ -350,11 +362,19 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
         BlackWhiteMapping(H.Palette[0], H.Palette[1], Bw);
     }
 
-    std::unique_ptr<std::uint8_t[]> Indices, Row;
+    std::unique_ptr<std::uint8_t[]> Indices, Row, Stored;
     try {
         if (Rle) {
+            // The codes are read whole: they fill the picture in stored (bottom-up) order.
+            const std::size_t Bytes = std::size_t(Size - H.PixelOffset);
+            const auto Codes = std::make_unique_for_overwrite<std::uint8_t[]>(Bytes);
+            if (!Source.Read(H.PixelOffset, Codes.get(), Bytes)) {
+                Fail("Cannot read the bitmap file");
+            }
             Indices = std::make_unique<std::uint8_t[]>(W * Hgt); // zeroed: skipped pixels
-            DecodeRle(H, Data + H.PixelOffset, Data + Size, Indices.get());
+            DecodeRle(H, Codes.get(), Codes.get() + Bytes, Indices.get());
+        } else {
+            Stored = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Stride));
         }
         Row = std::make_unique_for_overwrite<std::uint8_t[]>(W * 3);
     } catch (const std::bad_alloc&) {
@@ -365,18 +385,22 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
     }
     const TChannel Red(H.Masks[0]), Green(H.Masks[1]), Blue(H.Masks[2]);
     for (std::size_t Y = 0; Y < Hgt; ++Y) {
-        const std::size_t Stored = H.TopDown ? Y : Hgt - 1 - Y;
+        const std::size_t StoredRow = H.TopDown ? Y : Hgt - 1 - Y;
         std::uint8_t* Room = Sink.RowBuffer(int(Y));
         std::uint8_t* Out = Room ? Room : Row.get();
         if (Rle) {
-            const std::uint8_t* In = Indices.get() + Stored * W;
+            const std::uint8_t* In = Indices.get() + StoredRow * W;
             for (std::size_t X = 0; X < W; ++X) {
                 const TPaletteEntry& C = H.Palette[In[X]];
                 Out[3 * X] = C.Red, Out[3 * X + 1] = C.Green, Out[3 * X + 2] = C.Blue;
             }
         } else {
-            const std::uint8_t* In = Data + H.PixelOffset + Stored * Stride;
             // The last row may lack its padding, never its pixels (checked above).
+            const std::uint64_t At = H.PixelOffset + StoredRow * Stride;
+            if (!Source.Read(At, Stored.get(), std::size_t(std::min(Stride, Size - At)))) {
+                Fail("Cannot read the bitmap file");
+            }
+            const std::uint8_t* In = Stored.get();
             switch (H.BitCount) {
             case 1:
                 for (std::size_t X = 0; X < W; ++X) {

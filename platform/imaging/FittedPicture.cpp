@@ -106,12 +106,13 @@ private:
 
 } // namespace
 
-void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::int32_t MaxHeight,
-                       TDibGraphic& Dst, TUnfittedSize Unfitted) {
-    Dst.Clear();
+namespace {
+
+void LoadFitted(TPictureReader Reader, TByteSource& Source, std::int32_t MaxWidth,
+                std::int32_t MaxHeight, TDibGraphic& Dst, TUnfittedSize Unfitted) {
     TResizeTransform Resize;
     TFittingSink Sink(Resize, MaxWidth, MaxHeight, Unfitted);
-    ReadPictureFile(FileName, Sink);
+    ReadPicture(Reader, Source, Sink);
     if (Sink.Failure()) {
         std::rethrow_exception(Sink.Failure());
     }
@@ -125,4 +126,20 @@ void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::
         Dst.Clear();
         throw;
     }
+}
+
+} // namespace
+
+void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::int32_t MaxHeight,
+                       TDibGraphic& Dst, TUnfittedSize Unfitted) {
+    Dst.Clear();
+    const TPictureReader Reader = PictureReaderFor(FileName);
+    TFileSource Source(FileName);
+    LoadFitted(Reader, Source, MaxWidth, MaxHeight, Dst, Unfitted);
+}
+
+void LoadFittedPicture(TByteSource& Source, const std::string& FileName, std::int32_t MaxWidth,
+                       std::int32_t MaxHeight, TDibGraphic& Dst, TUnfittedSize Unfitted) {
+    Dst.Clear();
+    LoadFitted(PictureReaderFor(FileName), Source, MaxWidth, MaxHeight, Dst, Unfitted);
 }

@@ -2,6 +2,7 @@
 // reads, fits and resamples as the rows arrive (the full-size picture is never held).
 #pragma once
 
+#include "ByteSource.h"
 #include "DibGraphic.h"
 #include "ImagingErrors.h"
 
@@ -35,7 +36,12 @@ enum class TUnfittedSize { StopReading, ReadToEnd };
 // and resampled with Lanczos-3 into Dst, as true colour with the file's resolution: the
 // same pixels as resampling the whole decoded picture. A fitted side of 0 gives an empty
 // Dst (the file is still decoded to its end, so a damaged one fails). Throws, leaving Dst
-// empty, when the file cannot be read or decoded (EInvalidGraphic) or the fitted size
-// cannot be made (EInvalidGraphic, EZeroDivide or EInvalidOp; see TUnfittedSize).
+// empty, when the file cannot be read or decoded, or changed while it was read
+// (EInvalidGraphic), or the fitted size cannot be made (EInvalidGraphic, EZeroDivide or
+// EInvalidOp; see TUnfittedSize). An extension without a reader fails before the file is
+// opened.
 void LoadFittedPicture(const std::string& FileName, std::int32_t MaxWidth, std::int32_t MaxHeight,
                        TDibGraphic& Dst, TUnfittedSize Unfitted);
+// The same from Source, with the reader for the extension of FileName (which is not opened).
+void LoadFittedPicture(TByteSource& Source, const std::string& FileName, std::int32_t MaxWidth,
+                       std::int32_t MaxHeight, TDibGraphic& Dst, TUnfittedSize Unfitted);

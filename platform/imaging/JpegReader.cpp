@@ -26,8 +26,8 @@ struct TJpegJob {
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX];
     bool Created;
-    const std::uint8_t* Data;
-    std::size_t Size;
+    jpeg_source_mgr Source;
+    TSourceStream* Stream;
 };
 
 TJpegJob* JobOf(j_common_ptr Cinfo) {
@@ -62,6 +62,52 @@ void SetMessage(TJpegJob* Job, const char* Text) {
     std::snprintf(Job->Message, sizeof Job->Message, "%s", Text);
 }
 
+// The source manager: the stream's buffer, refilled as libjpeg asks. At the end of the data
+// it gives an end-of-image marker and warns, as libjpeg's own sources do (a damaged file, see
+// JpegEmitMessage); a failed read (a file cut short while it is read) ends the decoding.
+TJpegJob* JobOf(j_decompress_ptr Cinfo) {
+    return JobOf(reinterpret_cast<j_common_ptr>(Cinfo));
+}
+
+// What the source gives after the data: an end-of-image marker.
+constexpr JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+extern "C" void InitSource(j_decompress_ptr) {}
+
+extern "C" boolean FillInputBuffer(j_decompress_ptr Cinfo) {
+    TJpegJob* Job = JobOf(Cinfo);
+    if (!Job->Stream->Fill()) {
+        SetMessage(Job, "Cannot read the JPEG file");
+        std::longjmp(Job->Jump, 1);
+    }
+    if (Job->Stream->Count() == 0) {
+        WARNMS(Cinfo, JWRN_JPEG_EOF);
+        Job->Source.next_input_byte = kEndOfImage;
+        Job->Source.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    Job->Source.next_input_byte = Job->Stream->Data();
+    Job->Source.bytes_in_buffer = Job->Stream->Count();
+    return TRUE;
+}
+
+extern "C" void SkipInputData(j_decompress_ptr Cinfo, long Count) {
+    if (Count <= 0) {
+        return;
+    }
+    TJpegJob* Job = JobOf(Cinfo);
+    jpeg_source_mgr& Source = Job->Source;
+    if (std::size_t(Count) <= Source.bytes_in_buffer) {
+        Source.next_input_byte += Count;
+        Source.bytes_in_buffer -= std::size_t(Count);
+        return;
+    }
+    Job->Stream->Skip(std::uint64_t(Count) - Source.bytes_in_buffer);
+    Source.bytes_in_buffer = 0; // the next read refills
+}
+
+extern "C" void TermSource(j_decompress_ptr) {}
+
 // Header, colour space and size checks. Only plain data here (see above).
 bool ReadHeaderStep(TJpegJob* Job) {
     if (setjmp(Job->Jump)) {
@@ -74,7 +120,14 @@ bool ReadHeaderStep(TJpegJob* Job) {
     Job->Created = true;
     Job->Progress.progress_monitor = JpegProgress;
     Job->Info.progress = &Job->Progress;
-    jpeg_mem_src(&Job->Info, Job->Data, static_cast<unsigned long>(Job->Size));
+    Job->Source.next_input_byte = nullptr;
+    Job->Source.bytes_in_buffer = 0;
+    Job->Source.init_source = InitSource;
+    Job->Source.fill_input_buffer = FillInputBuffer;
+    Job->Source.skip_input_data = SkipInputData;
+    Job->Source.resync_to_restart = jpeg_resync_to_restart;
+    Job->Source.term_source = TermSource;
+    Job->Info.src = &Job->Source;
     jpeg_read_header(&Job->Info, TRUE);
     jpeg_decompress_struct& Info = Job->Info;
     if (Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK) {
@@ -91,7 +144,7 @@ bool ReadHeaderStep(TJpegJob* Job) {
     // the data left holds a quarter byte per MCU at least; a progressive file codes the DC of
     // every block of its first component with a bit or more.
     if (!Info.arith_code) {
-        const std::uint64_t Left = Info.src->bytes_in_buffer;
+        const std::uint64_t Left = Info.src->bytes_in_buffer + Job->Stream->Left();
         std::uint64_t NeedBits;
         if (Info.progressive_mode) {
             const jpeg_component_info& C = Info.comp_info[0];
@@ -175,17 +228,18 @@ int DensityToDpi(unsigned Unit, unsigned Density) {
 
 } // namespace
 
-void ReadJpeg(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
+void ReadJpeg(TByteSource& Source, TPictureSink& Sink) {
     std::unique_ptr<TJpegJob> Job;
+    std::unique_ptr<TSourceStream> Stream;
     try {
         Job = std::make_unique<TJpegJob>();
+        Stream = std::make_unique<TSourceStream>(Source);
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    Job->Data = Data;
-    Job->Size = Size;
+    Job->Stream = Stream.get();
     const TJobGuard Guard{Job.get()};
-    if (Size == 0) {
+    if (Source.Size() == 0) {
         throw EInvalidGraphic("Empty input file");
     }
     if (!ReadHeaderStep(Job.get())) {

@@ -1,8 +1,8 @@
 // The picture readers, each delivering a header and then the rows, top to bottom, to a sink.
-// TPicture gathers the rows into a TDibGraphic; the thumbnail maker can resample them as they
-// arrive instead, with the same result.
+// The fitted decoding resamples them as they arrive (FittedPicture.h).
 #pragma once
 
+#include "ByteSource.h"
 #include "DibGraphic.h"
 #include "ImagingErrors.h"
 
@@ -34,38 +34,20 @@ public:
     virtual std::uint8_t* RowBuffer(int /*y*/) noexcept { return nullptr; }
 };
 
-// Each reader decodes `size` bytes; it throws EInvalidGraphic (with the library's message)
-// when the data is damaged, declares a size the data cannot hold or more than
-// MaxPicturePixels(), or when the sink refuses. The sink has seen every row on success.
-void ReadBmp(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
-void ReadJpeg(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
-void ReadPng(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink);
+// Each reader pulls the picture from Source, header first; it throws EInvalidGraphic (with the
+// library's message) when the data is damaged, ends early, cannot be read, declares a size the
+// data cannot hold or more than MaxPicturePixels(), or when the sink refuses. The sink has seen
+// every row on success.
+void ReadBmp(TByteSource& Source, TPictureSink& Sink);
+void ReadJpeg(TByteSource& Source, TPictureSink& Sink);
+void ReadPng(TByteSource& Source, TPictureSink& Sink);
 
 // The reader for a lower-cased extension ("bmp", "jpg", "jpeg", "png"), or nullptr.
-using TPictureReader = void (*)(const std::uint8_t*, std::size_t, TPictureSink&);
+using TPictureReader = void (*)(TByteSource&, TPictureSink&);
 TPictureReader FindPictureReader(const std::string& FileName);
-// Decodes the file into the sink with the reader for its extension. Throws EInvalidGraphic
-// when there is none (before the file is opened), and as TPictureFile and the reader do.
-void ReadPictureFile(const std::string& FileName, TPictureSink& Sink);
-
-// The bytes of a picture file, mapped into memory for as long as the object lives; pages are
-// read as they are touched. Throws EInvalidGraphic("Cannot open file <name>") when it cannot
-// be opened or is no regular file (a FIFO, device or socket, or a link to one), without ever
-// waiting on it. The first one sets the process's allocator to keep freed memory for reuse by
-// the next picture (glibc: no separate mappings for large blocks, a high trim threshold).
-class TPictureFile {
-public:
-    explicit TPictureFile(const std::string& FileName);
-    ~TPictureFile();
-    TPictureFile(const TPictureFile&) = delete;
-    TPictureFile& operator=(const TPictureFile&) = delete;
-
-    const std::uint8_t* Data() const { return FData; }
-    std::size_t Size() const { return FSize; }
-
-private:
-    const std::uint8_t* FData = nullptr;
-    std::size_t FSize = 0;
-    bool FMapped = false;
-    std::vector<std::uint8_t> FCopy; // files that cannot be mapped
-};
+// The reader for FileName's extension; throws EInvalidGraphic when there is none.
+TPictureReader PictureReaderFor(const std::string& FileName);
+// Decodes Source into the sink with Reader, then checks that the source did not change while
+// it was read (EInvalidGraphic("Picture file changed while it was read")): rows read from a
+// file that grew, shrank or was rewritten meanwhile may mix two pictures.
+void ReadPicture(TPictureReader Reader, TByteSource& Source, TPictureSink& Sink);

@@ -26,9 +26,14 @@ struct TPngJob {
     png_structp Png;
     png_infop Info;
     char Message[256];
-    const std::uint8_t* Data;
-    std::size_t Size;
-    std::size_t Pos;
+    TSourceStream* Stream;
+    std::size_t Used; // bytes of the stream's buffer handed to libpng
+    // The chunk framing, followed as the bytes pass: the offset of the next chunk's length and
+    // type, the part of them seen so far, and whether IEND was reached.
+    std::uint64_t NextChunk;
+    std::uint8_t ChunkHead[8];
+    std::size_t ChunkHeadSeen;
+    bool ChunksEnded;
     // Filled by the header step:
     png_uint_32 Width, Height;
     int Channels; // 1 (palette index or grey) or 3
@@ -56,13 +61,68 @@ extern "C" void PngWarning(png_structp, png_const_charp Message) {
     }
 }
 
+// libpng allocates (and clears) a chunk's declared length before reading it, so every
+// chunk's length is checked against the bytes that are really there as its header passes on
+// its way to libpng. Bytes is the data read from Offset on.
+bool ChunksFitTheData(TPngJob* Job, std::uint64_t Offset, const std::uint8_t* Bytes,
+                      std::size_t Count) {
+    const std::uint64_t Size = Job->Stream->Size();
+    const std::uint64_t End = Offset + Count;
+    while (!Job->ChunksEnded && Job->NextChunk + Job->ChunkHeadSeen < End) {
+        const std::uint64_t From = Job->NextChunk + Job->ChunkHeadSeen;
+        if (From < Offset) {
+            return true; // passed over (never, libpng reads every byte)
+        }
+        const std::size_t Take =
+            std::size_t(std::min<std::uint64_t>(8 - Job->ChunkHeadSeen, End - From));
+        std::memcpy(Job->ChunkHead + Job->ChunkHeadSeen, Bytes + (From - Offset), Take);
+        Job->ChunkHeadSeen += Take;
+        if (Job->ChunkHeadSeen < 8) {
+            return true;
+        }
+        const std::uint8_t* H = Job->ChunkHead;
+        const std::uint64_t Length = std::uint64_t(H[0]) << 24 | H[1] << 16 | H[2] << 8 | H[3];
+        if (std::memcmp(H + 4, "IEND", 4) == 0) {
+            Job->ChunksEnded = true;
+            return true;
+        }
+        if (Length > 0x7FFFFFFF || Job->NextChunk + Length + 12 > Size) {
+            return false;
+        }
+        Job->NextChunk += Length + 12;
+        Job->ChunkHeadSeen = 0;
+    }
+    return true;
+}
+
 extern "C" void PngRead(png_structp Png, png_bytep Out, png_size_t Length) {
     auto* Job = static_cast<TPngJob*>(png_get_io_ptr(Png));
-    if (Length > Job->Size - Job->Pos) {
-        png_error(Png, "Read Error");
+    TSourceStream& Stream = *Job->Stream;
+    while (Length > 0) {
+        if (Job->Used == Stream.Count()) {
+            if (!Stream.Fill()) {
+                png_error(Png, "Cannot read the PNG file");
+            }
+            Job->Used = 0;
+            if (Stream.Count() == 0) {
+                png_error(Png, "Read Error");
+            }
+        }
+        const std::size_t Take = std::min(Length, Stream.Count() - Job->Used);
+        const std::uint64_t Offset = Stream.Position() - Stream.Count() + Job->Used;
+        std::memcpy(Out, Stream.Data() + Job->Used, Take);
+        if (!ChunksFitTheData(Job, Offset, Out, Take)) {
+            png_error(Png, "PNG chunk is longer than the file");
+        }
+        Job->Used += Take;
+        Out += Take;
+        Length -= Take;
     }
-    std::memcpy(Out, Job->Data + Job->Pos, Length);
-    Job->Pos += Length;
+}
+
+// The bytes after those libpng has taken.
+std::uint64_t BytesLeft(const TPngJob* Job) {
+    return Job->Stream->Left() + (Job->Stream->Count() - Job->Used);
 }
 
 void SetMessage(TPngJob* Job, const char* Text) {
@@ -88,7 +148,7 @@ bool ReadHeaderStep(TPngJob* Job) {
     // Deflate expands at most about 1032 times, so the rest of the file bounds the pixels.
     const std::uint64_t BitsPerPixel = std::uint64_t(Depth) * png_get_channels(Png, Info);
     const std::uint64_t RawBytes = (std::uint64_t(Width) * BitsPerPixel + 7) / 8 * Height;
-    if (RawBytes / 1032 > Job->Size - Job->Pos) {
+    if (RawBytes / 1032 > BytesLeft(Job)) {
         SetMessage(Job, "PNG image data is too short for its size");
         return false;
     }
@@ -210,42 +270,23 @@ int DotsPerInch(double PixelsPerMetre) {
     return Dpi < 1 ? 1 : Dpi > 1e9 ? 1000000000 : int(Dpi);
 }
 
-// libpng allocates (and clears) a chunk's declared length before reading it, so every
-// chunk's length is checked against the bytes that are really there first.
-bool ChunksFitTheData(const std::uint8_t* Data, std::size_t Size) {
-    std::size_t Pos = 8;
-    while (Size - Pos >= 8) {
-        const std::uint64_t Length = std::uint64_t(Data[Pos]) << 24 | Data[Pos + 1] << 16 |
-                                     Data[Pos + 2] << 8 | Data[Pos + 3];
-        const bool End = std::memcmp(Data + Pos + 4, "IEND", 4) == 0;
-        if (End) {
-            return true;
-        }
-        if (Length > 0x7FFFFFFF || Length + 12 > Size - Pos) {
-            return false;
-        }
-        Pos += std::size_t(Length) + 12;
-    }
-    return true; // what is left is too short for a chunk; libpng reports it if it matters
-}
-
 } // namespace
 
-void ReadPng(const std::uint8_t* Data, std::size_t Size, TPictureSink& Sink) {
-    if (Size < 8 || png_sig_cmp(Data, 0, 8) != 0) {
+void ReadPng(TByteSource& Source, TPictureSink& Sink) {
+    png_byte Signature[8];
+    if (!Source.Read(0, Signature, 8) || png_sig_cmp(Signature, 0, 8) != 0) {
         throw EInvalidGraphic("PNG file is not valid or corrupted");
     }
-    if (!ChunksFitTheData(Data, Size)) {
-        throw EInvalidGraphic("PNG chunk is longer than the file");
-    }
     std::unique_ptr<TPngJob> Job;
+    std::unique_ptr<TSourceStream> Stream;
     try {
         Job = std::make_unique<TPngJob>();
+        Stream = std::make_unique<TSourceStream>(Source);
     } catch (const std::bad_alloc&) {
         throw EInvalidGraphic("Out of memory");
     }
-    Job->Data = Data;
-    Job->Size = Size;
+    Job->Stream = Stream.get();
+    Job->NextChunk = 8; // after the signature
     const TJobGuard Guard{Job.get()};
     Job->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, Job.get(), PngError, PngWarning);
     if (!Job->Png) {

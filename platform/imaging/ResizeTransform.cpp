@@ -46,7 +46,9 @@ void TResizeTransform::Begin(const TPictureInfo& Info) {
     FInfo = Info;
     // Greys resample as one channel: the same result as three equal ones, at a third of the cost.
     FChannels = Palette && IsGreyPalette(Info.Palette) ? 1 : 3;
-    if (Palette) {
+    // The 256 greys of a grey JPEG or PNG are their own levels: such rows go to the resampler
+    // as they are, and the reader can decode them in place.
+    if (Palette && !(FChannels == 1 && Info.Palette == GreyPalette(256))) {
         FExpanded = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Info.Width) *
                                                                    std::size_t(FChannels));
     } else {

@@ -2,62 +2,90 @@
 
 #include "QtText.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileSystemWatcher>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 // The opener runs detached, so that it and the program it starts outlive us (the program
-// may close right after the request); a small shell notes its exit status for us, unless
-// we have stopped waiting and removed the folder.
+// may close right after the request). A small shell notes its exit status in the report
+// folder, unless we have gone and the folder with us; the status file appears whole, by a
+// rename, so that it is never read half written.
 constexpr const char* kReportingOpener =
-    "\"$1\" \"$2\"; status=$?; [ -d \"${3%/*}\" ] && echo $status > \"$3\"";
+    "\"$1\" \"$2\"; status=$?; [ -d \"${3%/*}\" ] && echo $status > \"$3.part\" && "
+    "mv \"$3.part\" \"$3\"";
+
+// One request to the opener: its report folder, watched until the status appears. It
+// belongs to the application object, so it goes with it, and its folder too.
+class TOpening : public QObject {
+public:
+    explicit TOpening(TOpenAnswer Answer)
+        : QObject(QCoreApplication::instance()), FAnswer(std::move(Answer)) {}
+
+    bool Start(const QString& Opener, const QString& File) {
+        if (!FReport.isValid()) {
+            return false;
+        }
+        FStatusFile = FReport.filePath(QStringLiteral("status"));
+        // Watched before the opener starts, so that an answer given at once is not missed.
+        FWatcher.addPath(FReport.path());
+        connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TOpening::Look);
+        return QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStr(kReportingOpener),
+                                        QStringLiteral("sh"), Opener, File, FStatusFile});
+    }
+
+private:
+    void Look() {
+        QFile Status(FStatusFile);
+        if (!Status.open(QIODevice::ReadOnly)) {
+            return;
+        }
+        const QByteArray Text = Status.readAll().trimmed();
+        if (Text.isEmpty() || !FAnswer) {
+            return;
+        }
+        const TOpenAnswer Answer = std::move(FAnswer);
+        FAnswer = nullptr;
+        FWatcher.removePath(FReport.path());
+        deleteLater();
+        Answer(Text == "0");
+    }
+
+    TOpenAnswer FAnswer;
+    QTemporaryDir FReport;
+    QString FStatusFile;
+    QFileSystemWatcher FWatcher;
+};
+
+// Answer, from the event loop.
+void AnswerLater(TOpenAnswer Answer, bool Opened) {
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [Answer = std::move(Answer), Opened] { Answer(Opened); });
+}
 
 } // namespace
 
-bool OpenWithDesktop(const std::string& Path, int ReportWaitMs) {
+void OpenWithDesktop(const std::string& Path, TOpenAnswer Answer) {
     const QString File = QStr(Path);
     const QString Opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    QTemporaryDir Report;
-    if (Opener.isEmpty() || !Report.isValid()) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(File));
+    if (Opener.isEmpty()) {
+        AnswerLater(std::move(Answer), QDesktopServices::openUrl(QUrl::fromLocalFile(File)));
+        return;
     }
-
-    const QString StatusFile = Report.filePath(QStringLiteral("status"));
-    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                 {QStringLiteral("-c"), QStr(kReportingOpener),
-                                  QStringLiteral("sh"), Opener, File, StatusFile})) {
-        return false;
+    auto Opening = std::make_unique<TOpening>(Answer);
+    if (Opening->Start(Opener, File)) {
+        Opening.release(); // the application object holds it until the answer
+    } else {
+        AnswerLater(std::move(Answer), false);
     }
-
-    // The pointer shows that the program waits for the desktop.
-    QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    const auto Restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    QElapsedTimer Waited;
-    Waited.start();
-    QFile Status(StatusFile);
-    while (Waited.elapsed() < ReportWaitMs) {
-        if (Status.open(QIODevice::ReadOnly)) {
-            const QByteArray Text = Status.readAll().trimmed();
-            Status.close();
-            if (!Text.isEmpty()) {
-                return Text == "0";
-            }
-        }
-        QEventLoop Pause;
-        QTimer::singleShot(20, &Pause, &QEventLoop::quit);
-        Pause.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return true; // still busy: the desktop is showing the file
 }

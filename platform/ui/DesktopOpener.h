@@ -3,11 +3,15 @@
 // opener is missing).
 #pragma once
 
+#include <functional>
 #include <string>
 
-// Opens the local file Path with the desktop's default program. False when the desktop
-// reports within ReportWaitMs that it could not (no program for the file, or the program
-// failed to start); an opener still busy after that time counts as having opened it (some
-// desktops run the browser until it is closed). The window is repainted meanwhile, but
-// takes no input.
-bool OpenWithDesktop(const std::string& Path, int ReportWaitMs = 6000);
+// What the desktop answered to an open request: false when it reported that it could not
+// open the file (no program for it, or the program failed to start).
+using TOpenAnswer = std::function<void(bool Opened)>;
+
+// Starts opening the local file Path with the desktop's default program and returns at
+// once: the windows go on taking input while the desktop works. Answer runs once, from
+// the event loop, when the opener has ended, however long that takes (some desktops run
+// the browser until it is closed); it never runs after the application object is gone.
+void OpenWithDesktop(const std::string& Path, TOpenAnswer Answer);

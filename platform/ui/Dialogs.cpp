@@ -8,6 +8,7 @@
 #include "FileStream.h"
 #include "Form.h"
 #include "HelpWindow.h"
+#include "ModalRun.h"
 #include "TextUtils.h"
 
 #include <QColorDialog>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -44,23 +46,30 @@ std::vector<std::string> Split(const std::string& S, char Separator) {
     }
 }
 
-QWidget* ActiveOwner() {
-    return QApplication::activeWindow();
-}
+// Room beside a title for the title bar's icon and buttons, which the window manager
+// draws in a font of its own, often bold and larger than the box's.
+constexpr int kTitleBarRoom = 120;
+constexpr double kTitleFontScale = 1.5;
 
-// A box blocks only the window that asked for it, so a help window that is already open
-// stays usable while the box waits.
-int RunModal(QDialog& Box) {
-    if (Box.parentWidget() != nullptr) {
-        Box.setWindowModality(Qt::WindowModal);
+// A box is at least wide enough for its whole title.
+void FitTitle(QMessageBox& Box) {
+    QFont TitleFont = Box.font();
+    TitleFont.setBold(true);
+    const int Width =
+        static_cast<int>(QFontMetrics(TitleFont).horizontalAdvance(Box.windowTitle()) *
+                         kTitleFontScale) +
+        kTitleBarRoom;
+    // A message box keeps no minimum width of its own; a spacer across its grid does.
+    if (auto* Grid = qobject_cast<QGridLayout*>(Box.layout())) {
+        Grid->addItem(new QSpacerItem(Width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      Grid->rowCount(), 0, 1, Grid->columnCount());
     }
-    return Box.exec();
 }
 
 // The platform's modal message box with the buttons of the class library's kinds.
 bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string& Text,
             bool Question) {
-    QMessageBox Box(Icon, QStr(Title), QStr(BoxText(Text)), QMessageBox::NoButton, ActiveOwner());
+    QMessageBox Box(Icon, QStr(Title), QStr(BoxText(Text)), QMessageBox::NoButton, WorkWindow());
     Box.setFont(DialogFont());
     // Box texts carry file names, which may hold "<"; never read them as markup.
     Box.setTextFormat(Qt::PlainText);
@@ -75,6 +84,7 @@ bool RunBox(QMessageBox::Icon Icon, const std::string& Title, const std::string&
         Box.setDefaultButton(Ok);
         Box.setEscapeButton(Ok);
     }
+    FitTitle(Box);
     RunModal(Box);
     return Yes != nullptr && Box.clickedButton() == Yes;
 }
@@ -95,7 +105,7 @@ public:
     }
 
     bool OpenFile(TOpenDialog& Dialog) override {
-        QFileDialog Box(ActiveOwner(), QStr(Dialog.Title), QStr(Dialog.InitialDir));
+        QFileDialog Box(WorkWindow(), QStr(Dialog.Title), QStr(Dialog.InitialDir));
         Box.setFileMode(QFileDialog::ExistingFile);
         Box.setAcceptMode(QFileDialog::AcceptOpen);
         Box.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -125,7 +135,7 @@ public:
     }
 
     std::optional<std::string> BrowseForFolder(const std::string& Title) override {
-        QFileDialog Box(ActiveOwner(), QStr(Title), QDir::homePath());
+        QFileDialog Box(WorkWindow(), QStr(Title), QDir::homePath());
         Box.setFileMode(QFileDialog::Directory);
         Box.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (RunModal(Box) != QDialog::Accepted || Box.selectedFiles().isEmpty()) {
@@ -139,7 +149,7 @@ public:
     }
 
     bool ChooseColor(TColorDialog& Dialog) override {
-        QColorDialog Box(TColorSwatch::ToQColor(Dialog.Color), ActiveOwner());
+        QColorDialog Box(TColorSwatch::ToQColor(Dialog.Color), WorkWindow());
         Box.setOption(QColorDialog::DontUseNativeDialog, true);
         if (RunModal(Box) != QDialog::Accepted) {
             return false;
@@ -160,13 +170,14 @@ public:
         }
     }
 
-    bool ShellOpen(const std::string& File, const std::string& Directory) override {
+    void ShellOpen(const std::string& File, const std::string& Directory,
+                   TOpenAnswer Answer) override {
         QString Path = QStr(File);
         if (QDir::isRelativePath(Path)) {
             Path = QDir(Directory.empty() ? QDir::currentPath() : QStr(Directory))
                        .absoluteFilePath(Path);
         }
-        return OpenWithDesktop(StdStr(Path));
+        OpenWithDesktop(StdStr(Path), std::move(Answer));
     }
 
 private:
@@ -202,9 +213,13 @@ TDialogService* Current = nullptr;
 
 } // namespace
 
-TDialogService& DialogService() {
+TDialogService& DefaultDialogService() {
     static TQtDialogs Default;
-    return Current ? *Current : Default;
+    return Default;
+}
+
+TDialogService& DialogService() {
+    return Current ? *Current : DefaultDialogService();
 }
 
 TUseDialogService::TUseDialogService(TDialogService& Service) : FPrevious(Current) {
@@ -251,8 +266,8 @@ bool TScreenlessDialogs::ChooseColor(TColorDialog&) {
 void TScreenlessDialogs::Help(const THelpRequest&) {}
 
 // Without a screen there is no browser to show the page in.
-bool TScreenlessDialogs::ShellOpen(const std::string&, const std::string&) {
-    return false;
+void TScreenlessDialogs::ShellOpen(const std::string&, const std::string&, TOpenAnswer Answer) {
+    Answer(false);
 }
 
 bool TOpenDialog::Execute() {

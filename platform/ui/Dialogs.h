@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "DesktopOpener.h"
+
 // A file-open dialog component: set its fields, call Execute. Filter has the class
 // library's form "text|patterns|text|patterns", patterns separated by ";" (blanks around
 // them are dropped). FilterIndex counts from 1 and keeps the user's last choice.
@@ -64,9 +66,11 @@ public:
     virtual bool ChooseColor(TColorDialog& Dialog) = 0;
     virtual void Help(const THelpRequest& Request) = 0;
     // The shell's "open" of File (the desktop's default program); a relative File is
-    // taken in Directory, or in the current directory when Directory is ''. False when
-    // the desktop reports that it could not open the file (DesktopOpener.h).
-    virtual bool ShellOpen(const std::string& File, const std::string& Directory) = 0;
+    // taken in Directory, or in the current directory when Directory is ''. Returns
+    // without waiting for the desktop; Answer runs once with what it reported
+    // (DesktopOpener.h): later from the event loop, or at once when the service knows.
+    virtual void ShellOpen(const std::string& File, const std::string& Directory,
+                           TOpenAnswer Answer) = 0;
 };
 
 // The service of a program without a screen: no box is shown and nothing waits. Each box
@@ -85,7 +89,8 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string& Title) override;
     bool ChooseColor(TColorDialog& Dialog) override;
     void Help(const THelpRequest& Request) override;
-    bool ShellOpen(const std::string& File, const std::string& Directory) override;
+    void ShellOpen(const std::string& File, const std::string& Directory,
+                   TOpenAnswer Answer) override;
 
 private:
     void Show(const std::string& Title, const std::string& Text);
@@ -94,6 +99,9 @@ private:
 
 // The service in use: the default one unless a TUseDialogService is alive.
 TDialogService& DialogService();
+// The default service: Qt's boxes and dialogs over the window of the work (ModalRun.h),
+// the help window, the desktop's opener.
+TDialogService& DefaultDialogService();
 
 // Puts Service in place for its own lifetime, then the previous one again.
 class TUseDialogService {

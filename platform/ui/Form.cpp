@@ -2,7 +2,9 @@
 
 #include "Application.h"
 #include "Mnemonics.h"
+#include "ModalRun.h"
 #include "QtText.h"
+#include "SeenControls.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -24,11 +26,12 @@ TForm::TForm(QWidget* Owner, const std::string& Caption, int ClientWidth, int Cl
     setFont(DialogFont());
     setFixedSize(ClientWidth, ClientHeight);
     UseClassLibraryMnemonics();
+    UseSeenControlsOnly();
 }
 
 int TForm::ShowModal() {
     setWindowModality(Qt::WindowModal);
-    return exec();
+    return RunModal(*this);
 }
 
 void TForm::setVisible(bool Visible) {
@@ -51,7 +54,9 @@ std::string TForm::Caption() const {
 
 void TForm::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
-        Guarded([this] { Application().HelpContext(FHelpContext); });
+        if (FHelpContext != 0) {
+            Guarded([this] { Application().HelpContext(FHelpContext); });
+        }
         return;
     }
     if (Event->key() == Qt::Key_Escape && FCancelButton) {
@@ -67,6 +72,11 @@ void TForm::keyPressEvent(QKeyEvent* Event) {
         }
     }
     QDialog::keyPressEvent(Event);
+}
+
+bool TForm::focusNextPrevChild(bool Next) {
+    const TUnseenControlsPassedBy Passed(this);
+    return QDialog::focusNextPrevChild(Next);
 }
 
 void TForm::showEvent(QShowEvent* Event) {

@@ -1,7 +1,8 @@
 // A dialog window of the class library's kind: fixed client size, centred on the screen
 // when shown, the dialog font, a help context number for F1, an optional cancel button
-// that the Esc key presses, Enter for a focused button or the default one only, and the
-// class library's mnemonics (Mnemonics.h).
+// that the Esc key presses, Enter for a focused button or the default one only, the
+// class library's mnemonics (Mnemonics.h), and no focus for a control the user cannot
+// see (SeenControls.h).
 #pragma once
 
 #include <QDialog>
@@ -21,7 +22,8 @@ public:
 
     std::string Caption() const;
 
-    // F1 asks the application's help for this number (TApplication::HelpContext).
+    // F1 asks the application's help for this number (TApplication::HelpContext); with 0,
+    // the number of a form without help, F1 does nothing.
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
 
@@ -29,7 +31,8 @@ public:
     // box always does.
     void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
 
-    // Modal for its owner's windows only, so that the help window stays usable.
+    // Modal for its owner's windows only, so that the help window stays usable; the key
+    // that closes it ends there (ModalRun.h).
     int ShowModal();
     void Close() { close(); }
 
@@ -38,6 +41,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
 
 private:
     int FHelpContext = 0;

@@ -1,9 +1,11 @@
 #include "Mnemonics.h"
 
 #include "Form.h"
+#include "SeenControls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
@@ -28,31 +30,6 @@ bool Usable(const QWidget* W) {
     return W->isEnabled();
 }
 
-// Visible as the user sees it: shown, within the client area, and not hidden behind a
-// sibling that stands in front of it (or of one of its parents) and covers it whole.
-bool SeenByUser(const QWidget* W) {
-    if (!W->isVisible()) {
-        return false;
-    }
-    const QWidget* Window = W->window();
-    if (!Window->rect().intersects(QRect(W->mapTo(Window, QPoint(0, 0)), W->size()))) {
-        return false;
-    }
-    for (const QWidget* C = W; C != Window; C = C->parentWidget()) {
-        const QObjectList& Siblings = C->parentWidget()->children();
-        // Children are kept in stacking order: those after C stand in front of it.
-        for (auto I = Siblings.indexOf(const_cast<QWidget*>(C)) + 1; I < Siblings.size(); ++I) {
-            const auto* S = qobject_cast<const QWidget*>(Siblings.at(I));
-            if (S && !S->isWindow() && S->isVisible() &&
-                !S->testAttribute(Qt::WA_TransparentForMouseEvents) &&
-                S->geometry().contains(C->geometry())) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // What Qt does for a mnemonic that only one control holds.
 void Press(QWidget* Target) {
     if (auto* L = qobject_cast<QLabel*>(Target)) {
@@ -66,15 +43,34 @@ void Press(QWidget* Target) {
     }
 }
 
+// Alt and a key that gives a character (Shift may be held too), as a mnemonic is typed.
+bool IsAltCharacter(const QKeyEvent& Key) {
+    const Qt::KeyboardModifiers Mods = Key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (Mods != Qt::AltModifier || Key.text().isEmpty()) {
+        return false;
+    }
+    const QChar C = Key.text().at(0);
+    return C.isPrint() && !C.isSpace();
+}
+
 // Sees every mnemonic shortcut that Qt delivers to a control of a form, and presses the
-// control the rule names instead when that is another one or Qt found several.
+// control the rule names instead when that is another one or Qt found several. An Alt
+// key that no shortcut took reaches the focused control as a key press: in a form it is
+// a mnemonic that no control holds, and does nothing (an edit would type its letter).
 class TMnemonicFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() != QEvent::Shortcut || !Watched->isWidgetType()) {
+        if (!Watched->isWidgetType()) {
+            return false;
+        }
+        if (Event->type() == QEvent::KeyPress) {
+            return IsAltCharacter(static_cast<const QKeyEvent&>(*Event)) &&
+                   dynamic_cast<TForm*>(static_cast<QWidget*>(Watched)->window());
+        }
+        if (Event->type() != QEvent::Shortcut) {
             return false;
         }
         auto* W = static_cast<QWidget*>(Watched);

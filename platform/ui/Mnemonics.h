@@ -1,6 +1,8 @@
 // Keyboard mnemonics as the class library treats them: Alt and a letter presses the first
 // control, in tab order, that carries that letter and that the user can see and use, also
-// when several controls share the letter (Qt would only move the focus between them).
+// when several controls share the letter (Qt would only move the focus between them). An
+// Alt and a letter that no such control holds does nothing: the focused control never
+// gets the letter.
 #pragma once
 
 class QKeySequence;
@@ -11,6 +13,5 @@ class QWidget;
 void UseClassLibraryMnemonics();
 
 // The control that Key (Alt and a letter) presses in Window: a button or a label with a
-// buddy, enabled, visible, not wholly covered by a sibling in front of it and not outside
-// the window's client area. nullptr when there is none.
+// buddy, enabled and seen by the user (SeenControls.h). nullptr when there is none.
 QWidget* MnemonicTarget(QWidget* Window, const QKeySequence& Key);

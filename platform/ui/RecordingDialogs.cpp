@@ -94,7 +94,12 @@ void TRecordingDialogs::Help(const THelpRequest& Request) {
     Record({.Kind = TDialogCall::Help, .Text = Request.Topic, .HelpRequest = Request});
 }
 
-bool TRecordingDialogs::ShellOpen(const std::string& File, const std::string& Directory) {
+void TRecordingDialogs::ShellOpen(const std::string& File, const std::string& Directory,
+                                  TOpenAnswer Answer) {
     Record({.Kind = TDialogCall::ShellOpen, .Text = File, .Directory = Directory});
-    return NextOr(ShellOpenAnswers, true);
+    if (ShellOpenByDesktop) {
+        DefaultDialogService().ShellOpen(File, Directory, std::move(Answer));
+        return;
+    }
+    Answer(NextOr(ShellOpenAnswers, true));
 }

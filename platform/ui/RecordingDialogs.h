@@ -42,7 +42,11 @@ public:
     std::deque<std::optional<std::string>> FileAnswers; // nullopt = cancelled
     std::deque<std::optional<std::string>> FolderAnswers;
     std::deque<std::optional<std::int32_t>> ColorAnswers;
-    std::deque<bool> ShellOpenAnswers; // false = the desktop could not open it; empty: opened
+    // Shell requests are answered at once from this queue (false = the desktop could not
+    // open it; empty: opened), or, with ShellOpenByDesktop, passed on to the desktop's
+    // opener, which answers when it ends (tests put a stand-in opener on PATH).
+    std::deque<bool> ShellOpenAnswers;
+    bool ShellOpenByDesktop = false;
 
     // Runs inside each call after it is recorded, before it is answered: a test can act
     // while the box is "open" (press a button, check a control).
@@ -61,7 +65,8 @@ public:
     std::optional<std::string> BrowseForFolder(const std::string& Title) override;
     bool ChooseColor(TColorDialog& Dialog) override;
     void Help(const THelpRequest& Request) override;
-    bool ShellOpen(const std::string& File, const std::string& Directory) override;
+    void ShellOpen(const std::string& File, const std::string& Directory,
+                   TOpenAnswer Answer) override;
 
 private:
     void Record(TDialogCall Call);

@@ -34,11 +34,6 @@ TSpinEdit::TSpinEdit(std::int32_t MinValue, std::int32_t MaxValue, std::int32_t 
     SetValue(Value);
 }
 
-void TSpinEdit::SetRange(std::int32_t MinValue, std::int32_t MaxValue) {
-    FMinValue = MinValue;
-    FMaxValue = MaxValue;
-}
-
 std::int32_t TSpinEdit::Clamp(std::int64_t Value) const {
     if (FMaxValue < FMinValue) {
         return static_cast<std::int32_t>(Value); // no usable range: nothing to clamp to

@@ -16,7 +16,6 @@ public:
 
     std::int32_t MinValue() const { return FMinValue; }
     std::int32_t MaxValue() const { return FMaxValue; }
-    void SetRange(std::int32_t MinValue, std::int32_t MaxValue);
 
     std::int32_t Value() const;
     void SetValue(std::int32_t Value); // clamped, shown as decimal text

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -16,10 +17,10 @@
 
 namespace {
 
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
+
 using browsertest::FindProgram;
 using gentest::GenerateTest;
-using gentest::ReadFile;
-using gentest::WriteFile;
 
 // Fields of one harness line, split at tabs.
 using TFields = std::vector<std::string>;
@@ -105,8 +106,8 @@ struct TItem {
 
 class AlbumInBrowser : public GenerateTest {
 protected:
-    gentest::TempDir Work; // the browser's profile and home, the logs
-    std::string Served = T.Path;
+    TempDir Work; // the browser's profile and home, the logs
+    std::string Served = T.Folder();
     std::vector<TItem> Items;
 
     // The run's list as it stands while the pages are written (the pump runs before every
@@ -146,7 +147,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
         ASSERT_TRUE(FileSetDate(Pics + Name, gentest::kPictureTime));
     }
     ASSERT_TRUE(WriteTestJpeg(T / "assets/bg.jpg", 16, 16));
-    WriteFile(T / "assets/sound.mid", "MThd");
+    WriteTestFile(T / "assets/sound.mid", "MThd");
     TAlbumSettings& S = AlbumSettings;
     S.ThumbsPerRow = 2;
     S.ThumbRowsPerFile = 3;
@@ -172,7 +173,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     // through the old anchor form as the control.
     const int RowItem = 8;
     ASSERT_EQ(Items[RowItem].IndexName, "index002.html");
-    WriteFile(Pics + "old-index002.html", WithOldAnchors(ReadFile(Pics + "index002.html")));
+    WriteTestFile(Pics + "old-index002.html", WithOldAnchors(ReadTestFile(Pics + "index002.html")));
     const auto Quoted = [](const std::string& Text) { return "\"" + Text + "\""; };
     std::string IndexPages, Pictures;
     for (int P = 1; P <= 3; ++P) {
@@ -194,11 +195,11 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     for (const auto& [Key, Text] : Config) {
         Script += "  " + Key + ": " + Text + ",\n";
     }
-    WriteFile(Served + "harness-config.js", Script + "};\n");
-    WriteFile(Served + "harness.html", ReadFile(LV_BROWSER_HARNESS));
+    WriteTestFile(Served + "harness-config.js", Script + "};\n");
+    WriteTestFile(Served + "harness.html", ReadTestFile(LV_BROWSER_HARNESS));
 
     // The browser's own temporary files go below Work too, so none is left in /tmp.
-    gentest::MakeDir(Work / "tmp");
+    MakeTestDir(Work / "tmp");
     browsertest::THttpServer Server(Python, Served, Work / "server.log");
     ASSERT_NE(Server.Port(), 0) << Server.Error();
     const std::string Origin = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/";
@@ -209,15 +210,17 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
          "--no-first-run", "--disable-background-networking", "--disable-component-update",
          "--disable-sync", "--user-data-dir=" + (Work / "profile"), "--window-size=1024,768",
          "--virtual-time-budget=60000", "--dump-dom", Origin + "harness.html"},
-        {"HOME=" + Work.Path, "XDG_CONFIG_HOME=" + (Work / "config"),
+        {"HOME=" + Work.Folder(), "XDG_CONFIG_HOME=" + (Work / "config"),
          "XDG_CACHE_HOME=" + (Work / "cache"), "TMPDIR=" + (Work / "tmp")},
         Work / "chromium.log", std::chrono::seconds(90));
     Server.Stop();
-    ASSERT_FALSE(Run.TimedOut) << "chromium did not finish:\n" << ReadFile(Work / "chromium.log");
-    ASSERT_EQ(Run.ExitCode, 0) << ReadFile(Work / "chromium.log");
+    ASSERT_FALSE(Run.TimedOut) << "chromium did not finish:\n"
+                               << ReadTestFile(Work / "chromium.log");
+    ASSERT_EQ(Run.ExitCode, 0) << ReadTestFile(Work / "chromium.log");
     const std::vector<TFields> Lines = HarnessLines(Run.Output);
-    ASSERT_FALSE(Select(Lines, "done").empty()) << "the harness did not finish:\n"
-                                                << Run.Output << ReadFile(Work / "chromium.log");
+    ASSERT_FALSE(Select(Lines, "done").empty())
+        << "the harness did not finish:\n"
+        << Run.Output << ReadTestFile(Work / "chromium.log");
     for (const TFields& E : Select(Lines, "error")) {
         ADD_FAILURE() << "harness: " << E[0] << ": " << (E.size() > 1 ? E[1] : "");
     }
@@ -282,7 +285,7 @@ TEST_F(AlbumInBrowser, PagesReadRightLinkRightAndTheSlideShowRuns) {
     }
     // What the browser itself loaded while it showed the pages went through the server
     // too: no request of the album failed.
-    const std::string Log = ReadFile(Work / "server.log");
+    const std::string Log = ReadTestFile(Work / "server.log");
     const std::regex Request(R"rx("GET (\S+) HTTP/1\.1" (\d+))rx");
     int Requests = 0;
     for (auto It = std::sregex_iterator(Log.begin(), Log.end(), Request);

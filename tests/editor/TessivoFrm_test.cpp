@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -21,15 +23,19 @@
 #include <vector>
 
 #include "Application.h"
+#include "BoxWatcher.h"
 #include "CheckBox.h"
+#include "Dialogs.h"
 #include "DosDateTime.h"
 #include "FileSystem.h"
 #include "HelpCaptions.h"
 #include "ListClicks.h"
+#include "Picture.h"
 #include "RecordingDialogs.h"
 #include "SampleData.h"
 #include "Sandbox.h"
 #include "Screenshots.h"
+#include "StandInOpener.h"
 #include "TessivoFrm.h"
 #include "TextUtils.h"
 
@@ -684,6 +690,19 @@ private slots:
         Dlg->close();
     }
 
+    void controlsNamedInTheTopicAreShownSo() {
+        TRecordingDialogsInUse Dialogs;
+        TSandbox Box;
+        auto Dlg = OpenEditor(Box.Path());
+        const QStringList Shown = ControlCaptions(Dlg.get());
+        const QStringList Named = NamedInTopic("SCRIVANE");
+        QVERIFY(!Named.isEmpty());
+        for (const QString& Name : Named) {
+            QVERIFY2(Shown.contains(Name), qPrintable(Name));
+        }
+        Dlg->close();
+    }
+
     void commandLine() {
         TRecordingDialogsInUse Dialogs;
         {
@@ -927,6 +946,78 @@ private slots:
         ClickRow(Dlg->ListView1, 1);
         QCOMPARE(PreviewSize(*Dlg), QSize(172, 112));
         QVERIFY(SaveScreenshot(*Dlg, QStringLiteral("tessivo")));
+        Dlg->close();
+    }
+
+    void pngBoxClosesOnceByItsKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void pngBoxClosesOnceByItsKey() {
+        // libpng warns once about this picture: one "PNG Error" box for each preview. The
+        // key that closes the box must end there: its release reaching the list would
+        // make the preview, and the box, again.
+        QFETCH(int, key);
+        TSandbox Box;
+        QVERIFY(QFile::copy(QString::fromStdString(SampleData("pngsuite/xc1n0g08.png")),
+                            QString::fromStdString(Box.Path("warns.png"))));
+        SetPngWarningHandler(ShowPngWarning);
+        const auto Restore = qScopeGuard([] { SetPngWarningHandler(nullptr); });
+        auto Dlg = OpenEditor(Box.Path());
+        int Boxes = 0;
+        QString Title;
+        TBoxWatcher Watcher([&](QMessageBox& Shown) {
+            Title = Shown.windowTitle();
+            if (++Boxes > 3) { // it keeps coming back: end it without a key
+                QTest::mouseClick(Shown.buttons().first(), Qt::LeftButton);
+                return;
+            }
+            QTest::keyPress(Shown.windowHandle(), Qt::Key(key));
+            // The release goes where the window system sends it: to the box while it is
+            // open (Space answers on the release), else to the window below.
+            QTest::keyRelease(Shown.isVisible() ? Shown.windowHandle() : Dlg->windowHandle(),
+                              Qt::Key(key));
+        });
+        // A row chosen by the keyboard: the preview follows the key's release.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->ListView1));
+        QTest::keyClick(Dlg->windowHandle(), Qt::Key_Down);
+        QTRY_COMPARE(Boxes, 1);
+        QCOMPARE(Title, QStringLiteral("PNG Error"));
+        QCoreApplication::processEvents();
+        QCOMPARE(Boxes, 1);
+        QCOMPARE(SelectedRow(*Dlg), 0);
+        QVERIFY(Dlg->isVisible());
+        Dlg->close();
+    }
+
+    void openingAPictureLeavesTheWindowUsable() {
+        // A desktop that takes its time and fails in the end.
+        TStandInOpener Opener(TStandInOpener::kHeld);
+        TRecordingDialogsInUse Dialogs;
+        Dialogs.ShellOpenByDesktop = true;
+        TSandbox Box;
+        Box.Picture("a.png", 40, 30);
+        Box.Picture("b.png", 40, 30);
+        Box.WriteFile("imgdesc.dat", "b.png|second<br>\r\n");
+        auto Dlg = OpenEditor(Box.Path());
+        ClickRow(Dlg->ListView1, 0);
+        QTest::mouseDClick(
+            Dlg->ListView1->viewport(), Qt::LeftButton, {},
+            Dlg->ListView1->visualItemRect(Dlg->ListView1->topLevelItem(0)).center());
+        QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(Box.Path("a.png")));
+        // While the desktop works, the window takes the next click at once.
+        ClickRow(Dlg->ListView1, 1);
+        QCOMPARE(MemoText(*Dlg), std::string("second\n"));
+        QVERIFY(Dialogs.Texts(TDialogCall::Warning).empty());
+        // Its failure, when it comes, names the picture that did not open.
+        Opener.Release(TStandInOpener::kNoProgram);
+        QTRY_COMPARE(Dialogs.Texts(TDialogCall::Warning).size(), std::size_t(1));
+        const std::string Text = Dialogs.Texts(TDialogCall::Warning).at(0);
+        QVERIFY2(Text.find("\r" + Box.Path("a.png")) != std::string::npos, Text.c_str());
+        QVERIFY(!Dlg->Modified());
         Dlg->close();
     }
 

@@ -6,6 +6,7 @@
 
 #include <clocale>
 
+#include "CaseNames.h"
 #include "Exceptions.h"
 #include "FileSystem.h"
 #include "TestFiles.h"
@@ -184,6 +185,7 @@ TEST(FindFile, UpperCasesLettersBeyondAscii) {
 
 // One row per sort kind: the names in the expected order.
 struct SortCase {
+    const char* Case;
     int Kind;
     std::vector<std::string> Order;
 };
@@ -225,17 +227,21 @@ TEST_P(Sorting, OrdersByTheKindsKey) {
 
 const std::vector<std::string> kListed{"b.jpg", "A.jpg", "_c.jpg", "1.jpg"};
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Sorting,
-                         ::testing::Values(SortCase{1, {"1.jpg", "A.jpg", "b.jpg", "_c.jpg"}},
-                                           SortCase{2, {"_c.jpg", "b.jpg", "A.jpg", "1.jpg"}},
-                                           SortCase{3, {"_c.jpg", "b.jpg", "1.jpg", "A.jpg"}},
-                                           SortCase{4, {"A.jpg", "1.jpg", "b.jpg", "_c.jpg"}},
-                                           SortCase{5, {"b.jpg", "1.jpg", "A.jpg", "_c.jpg"}},
-                                           SortCase{6, {"_c.jpg", "A.jpg", "1.jpg", "b.jpg"}},
-                                           SortCase{7, {"_c.jpg", "b.jpg", "A.jpg", "1.jpg"}},
-                                           SortCase{8, {"1.jpg", "_c.jpg", "A.jpg", "b.jpg"}},
-                                           SortCase{0, kListed}, SortCase{9, kListed},
-                                           SortCase{255, kListed}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Sorting,
+    ::testing::Values(SortCase{"NameAscending", 1, {"1.jpg", "A.jpg", "b.jpg", "_c.jpg"}},
+                      SortCase{"NameDescending", 2, {"_c.jpg", "b.jpg", "A.jpg", "1.jpg"}},
+                      SortCase{"SizeAscending", 3, {"_c.jpg", "b.jpg", "1.jpg", "A.jpg"}},
+                      SortCase{"SizeDescending", 4, {"A.jpg", "1.jpg", "b.jpg", "_c.jpg"}},
+                      SortCase{"DateAscending", 5, {"b.jpg", "1.jpg", "A.jpg", "_c.jpg"}},
+                      SortCase{"DateDescending", 6, {"_c.jpg", "A.jpg", "1.jpg", "b.jpg"}},
+                      SortCase{"ThumbnailPathAscending", 7, {"_c.jpg", "b.jpg", "A.jpg", "1.jpg"}},
+                      SortCase{
+                          "PicturePagePathAscending", 8, {"1.jpg", "_c.jpg", "A.jpg", "b.jpg"}},
+                      SortCase{"KindZeroKeepsTheOrder", 0, kListed},
+                      SortCase{"KindNineKeepsTheOrder", 9, kListed},
+                      SortCase{"Kind255KeepsTheOrder", 255, kListed}),
+    TCaseName());
 
 TEST(Sorting, ANameThatBeginsAnotherSortsFirst) {
     TempDir Dir;

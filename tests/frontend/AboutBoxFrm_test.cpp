@@ -1,5 +1,7 @@
 #include "AboutBoxFrm.h"
 
+#include "RecordingDialogs.h"
+
 #include "Screenshots.h"
 #include "TextFit.h"
 
@@ -42,6 +44,27 @@ private slots:
         Result = Box.ShowModal();
         QCOMPARE(Shown, QStringLiteral("Version 2.0  build 130301"));
         QCOMPARE(Result, int(QDialog::Accepted));
+    }
+
+    void f1DoesNothing() {
+        // The box has no help context of its own, and F1 never falls back on its owner's.
+        TRecordingDialogsInUse Dialogs;
+        TForm Owner(nullptr, "Advanced Settings", 438, 389);
+        Owner.SetHelpContext(180);
+        TAboutBox Box(&Owner);
+        QCOMPARE(Box.HelpContext(), 0);
+        bool Pressed = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&Box));
+            QTest::keyClick(Box.windowHandle(), Qt::Key_F1);
+            Pressed = true;
+            QTest::keyClick(Box.windowHandle(), Qt::Key_Return);
+        });
+        Owner.show();
+        Box.ShowModal();
+        Owner.close();
+        QVERIFY(Pressed);
+        QVERIFY(Dialogs.Calls.empty());
     }
 };
 

@@ -3,6 +3,10 @@
 
 #include "AdvsetFrm.h"
 
+#include <QAbstractButton>
+
+#include <algorithm>
+
 namespace {
 
 const std::string kWarning1 = "Catalog file name contains characters which are not suggested !\r"
@@ -279,7 +283,10 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
         D.FCurrentPage = 3;
         D.ShowPage(3);
     }
-    QTest::qWait(250); // a button pressed by its letter clicks a moment later
+    // A button pressed by its letter shows itself down a moment before it clicks.
+    const QList<QAbstractButton*> Buttons = D.findChildren<QAbstractButton*>();
+    QTRY_VERIFY(std::none_of(Buttons.cbegin(), Buttons.cend(),
+                             [](const QAbstractButton* B) { return B->isDown(); }));
     QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
     if (leave == "alt+n") {
         QCOMPARE(D.FCurrentPage, 2);

@@ -1,6 +1,7 @@
 // The command-line run: a folder as first argument generates without the wizard, never
 // opens the browser or saves the settings, and ends the program; a failed page check
-// keeps the dialog open, and later runs still count as command-line runs.
+// keeps the dialog open, and later runs still count as command-line runs. The exit status
+// is read as the main block returns it.
 #include "MainDlgFixture.h"
 
 #include <QProcess>
@@ -54,6 +55,7 @@ private slots:
     void firstPaintStartsTheRun();
     void programGeneratesAndExits();
     void nameFromTheSettingsIsKeptAsLoaded();
+    void wizardEndsWithZeroWhateverItsRunsDid();
 };
 
 void CommandLineTest::runsWithoutBrowserOrSaveAndCloses() {
@@ -69,7 +71,7 @@ void CommandLineTest::runsWithoutBrowserOrSaveAndCloses() {
     QCOMPARE(D.chkBoxLaunchDefaultBrowser->State(), cbUnchecked);
     QCOMPARE(D.chkboxSaveSettings->State(), cbUnchecked);
     QCOMPARE(D.chkBoxExitAfterGenerating->State(), cbChecked);
-    QVERIFY(D.FLastRunComplete); // exit status 0
+    QCOMPARE(D.ExitStatus(), 0);
 }
 
 void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
@@ -82,7 +84,7 @@ void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
     QVERIFY(D.isVisible());
     QCOMPARE(D.editAlbumDirectory->Text(), F.Pics);
     QVERIFY(F.Sandbox.Exists("pics/album.html"));
-    QVERIFY(!D.FLastRunComplete); // closed now, the program would end with 1
+    QCOMPARE(D.ExitStatus(), 1); // closed now, the program would end with 1
     // Used interactively from then on; a failed run (no pictures) shows no log box, puts
     // the log on standard error and ends the program, as a command-line run.
     F.Dialogs.Calls.clear();
@@ -94,7 +96,7 @@ void CommandLineTest::failedCheckKeepsDialogAndLaterRunsStayCommandLine() {
     QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Confirm});
     QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
     QVERIFY(!D.isVisible());
-    QVERIFY(!D.FLastRunComplete);
+    QCOMPARE(D.ExitStatus(), 1);
 }
 
 void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
@@ -115,7 +117,7 @@ void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
     QCOMPARE(F.Sandbox.IniValue("AlbumDirectory"), QString::fromStdString(F.Pics));
     QVERIFY(D.isVisible());
     QVERIFY(!D.btnBegin->isHidden());
-    QVERIFY(D.FLastRunComplete); // a later complete run makes the exit status 0
+    QCOMPARE(D.ExitStatus(), 0); // a later complete run
 }
 
 void CommandLineTest::firstPaintStartsTheRun() {
@@ -169,6 +171,22 @@ void CommandLineTest::nameFromTheSettingsIsKeptAsLoaded() {
     QCOMPARE(D.editAlbumFileName->Text(), std::string("photos.htm"));
     QCOMPARE(QDir(QString::fromStdString(Pics)).entryList({"*.htm*"}), QStringList{"photos.htm"});
     QVERIFY(F.Dialogs.Calls.empty());
+}
+
+void CommandLineTest::wizardEndsWithZeroWhateverItsRunsDid() {
+    // Without a folder on the command line the user has seen every outcome: a failed run
+    // leaves the exit status at 0.
+    TMainDlgFixture F;
+    const std::string Pics = F.PictureFolder(0);
+    F.Sandbox.WriteIni({"AlbumDirectory=" + QString::fromStdString(Pics), "AlbumFileName=a.html"});
+    TMainDlg& D = F.Painted();
+    QCOMPARE(D.ExitStatus(), 0); // closed before any run
+    D.btnNext->click();
+    D.btnNext->click();
+    D.btnFinish->click();
+    QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::Warning}); // the log
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+    QCOMPARE(D.ExitStatus(), 0);
 }
 
 QTEST_MAIN(CommandLineTest)

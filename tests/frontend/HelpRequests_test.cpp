@@ -6,16 +6,21 @@
 #include "HelpCaptions.h"
 #include "HelpWindow.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <algorithm>
 
 class HelpRequestsTest : public QObject {
     Q_OBJECT
 private slots:
     void helpFromTheModalAdvancedSettingsTakesInput();
     void textsNameTheControlsAsShown();
+    void controlsNamedInEachTopicAreShownSo_data();
+    void controlsNamedInEachTopicAreShownSo();
     void commandLineParagraphTellsOfQuestionsAndRunsWithoutAScreen();
 };
 
@@ -83,6 +88,47 @@ void HelpRequestsTest::textsNameTheControlsAsShown() {
     Hold(D.AdvancedSettings(), "ADVANCED_SETTINGS");
     QVERIFY2(Missing.isEmpty(), qPrintable(Missing.join("; ")));
     QVERIFY(!ShippedTopicText("STEP_7").contains("Exit after generating"));
+}
+
+void HelpRequestsTest::controlsNamedInEachTopicAreShownSo_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<int>("page"); // 0: the advanced settings dialog
+    for (int P = 1; P <= 7; ++P) {
+        const QString Topic = QString("STEP_%1").arg(P);
+        QTest::newRow(qPrintable(Topic)) << Topic << P;
+    }
+    QTest::newRow("ADVANCED_SETTINGS") << "ADVANCED_SETTINGS" << 0;
+}
+
+void HelpRequestsTest::controlsNamedInEachTopicAreShownSo() {
+    // Each control a topic names is named by its caption as the window shows it: the
+    // page's own, the button row's, or a box's buttons.
+    QFETCH(QString, topic);
+    QFETCH(int, page);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Create();
+    QStringList Shown = QStringList{"Yes", "No", "OK"};
+    if (page == 0) {
+        Shown << ControlCaptions(D.AdvancedSettings());
+    } else {
+        Shown << ControlCaptions(D.Page(page));
+        for (QAbstractButton* B : D.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+            Shown << CaptionText(B);
+        }
+    }
+    const QStringList Named = NamedInTopic(qPrintable(topic));
+    QVERIFY(!Named.isEmpty());
+    QStringList Missing;
+    for (const QString& Name : Named) {
+        // A caption of two sentences may be named by its first.
+        const bool Found = std::any_of(Shown.begin(), Shown.end(), [&](const QString& Caption) {
+            return Caption == Name || Caption.startsWith(Name + ". ");
+        });
+        if (!Found) {
+            Missing << Name;
+        }
+    }
+    QVERIFY2(Missing.isEmpty(), qPrintable(Missing.join("; ")));
 }
 
 void HelpRequestsTest::commandLineParagraphTellsOfQuestionsAndRunsWithoutAScreen() {

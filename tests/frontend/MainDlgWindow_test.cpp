@@ -3,6 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"
+#include "Mnemonics.h"
 
 #include <QRadioButton>
 
@@ -29,6 +30,8 @@ private slots:
     void escPressesExit();
     void hiddenInputsTakeNoFocus();
     void enterPressesOnlyAFocusedButton();
+    void altLetterThatNoControlHoldsDoesNothing_data();
+    void altLetterThatNoControlHoldsDoesNothing();
     void noTextIsCutOff();
     void screenshots();
 };
@@ -455,6 +458,52 @@ void MainDlgWindowTest::tabOrderOfPages() {
                    D.btnSelectBgImage, D.btnSelectBgSound}));
     QVERIFY(
         Order({D.chkBoxLaunchDefaultBrowser, D.chkboxSaveSettings, D.chkBoxExitAfterGenerating}));
+}
+
+void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing_data() {
+    QTest::addColumn<int>("page");
+    for (const int Page : {1, 2, 5, 6}) { // the pages with edits
+        QTest::newRow(qPrintable(QString("page %1").arg(Page))) << Page;
+    }
+}
+
+void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
+    // As typed: through the window to the focused edit. On page 1 Alt+F (Finish is
+    // disabled there), Alt+X and Alt+Q typed their letters into the edit.
+    QFETCH(int, page);
+    TMainDlgFixture F;
+    TMainDlg& D = F.Painted();
+    D.show();
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    D.FCurrentPage = page;
+    D.ShowPage(page);
+    D.UpdateNavButtons();
+    for (TCheckBox* Box : D.Page(page)->findChildren<TCheckBox*>()) {
+        if (Box->text() == "Use default values") {
+            Box->SetState(cbUnchecked); // the page's inputs unlocked
+        }
+    }
+    int Edits = 0;
+    // TEdit has no meta-object of its own: found among the line edits by what it is.
+    for (QLineEdit* Line : D.Page(page)->findChildren<QLineEdit*>()) {
+        auto* Edit = dynamic_cast<TEdit*>(Line);
+        if (!Edit) {
+            continue; // a colour swatch, or a spin edit's line
+        }
+        ++Edits;
+        Edit->setFocus();
+        QTRY_VERIFY(Edit->hasFocus());
+        Edit->SetText("_cat.html");
+        for (int Key = Qt::Key_A; Key <= Qt::Key_Z; ++Key) {
+            if (!MnemonicTarget(&D, QKeySequence(Qt::ALT | Qt::Key(Key)))) {
+                QTest::keyClick(D.windowHandle(), Qt::Key(Key), Qt::AltModifier);
+            }
+        }
+        QCOMPARE(Edit->Text(), std::string("_cat.html"));
+        QCOMPARE(D.FCurrentPage, page);
+    }
+    QVERIFY(Edits > 0);
+    QVERIFY(F.Dialogs.Calls.empty());
 }
 
 void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {

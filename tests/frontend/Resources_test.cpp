@@ -1,5 +1,5 @@
-#include "Picture.h"
 #include "Resources.h"
+#include "WholePicture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,10 +46,9 @@ private slots:
         QVERIFY(QFile::exists(BesideThePrograms("lumivar.hlp")));
         const QString Substitute = BesideThePrograms("default.jpg");
         // The album generator falls back on this picture, so its own reader must decode it.
-        TPicture Picture;
-        Picture.LoadFromFile(Substitute.toStdString());
-        QVERIFY(!Picture.Graphic().Empty());
-        QVERIFY(Picture.Graphic().Width() >= 100);
+        const TDibGraphic Picture = LoadWholePicture(Substitute.toStdString());
+        QVERIFY(!Picture.Empty());
+        QVERIFY(Picture.Width() >= 100);
     }
 };
 

@@ -3,9 +3,16 @@
 // state, and an error raised inside the run.
 #include "MainDlgFixture.h"
 
+#include "BoxWatcher.h"
 #include "FileSystem.h"
+#include "HelpWindow.h"
+#include "SeenControls.h"
+#include "StandInOpener.h"
 
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <functional>
@@ -45,6 +52,9 @@ struct TRunFixture : TMainDlgFixture {
         }
         Dlg->btnFinish->click();
     }
+    // The browser request of a run goes to the desktop's opener on PATH.
+    void UseDesktopOpener() { Dialogs.ShellOpenByDesktop = true; }
+    std::string Page() const { return Pics + "/album.html"; }
     void CheckAfterRunState() {
         TMainDlg& D = *Dlg;
         QCOMPARE(D.FCurrentPage, 7);
@@ -70,6 +80,12 @@ private slots:
     void laterPaintsDoNothing();
     void browserThatCannotStartIsReportedWithThePagePath();
     void sharedLettersAfterARunPressTheButtonsInFront();
+    void dialogTakesInputWhileTheDesktopOpensThePage();
+    void clickActsOnTheControlThatStandsThereWhenItIsMade();
+    void closeAfterTheRunWaitsForTheDesktopsFailure();
+    void closeAfterTheRunWaitsOnlyAShortTime();
+    void boxOfTheRunBlocksTheDialogNotTheHelpWindow();
+    void coveredButtonsTakeNoFocusAfterARun();
 };
 
 void RunTest::completeRunOpensBrowserThenSavesThenCloses() {
@@ -290,6 +306,178 @@ void RunTest::sharedLettersAfterARunPressTheButtonsInFront() {
     QTest::keyClick(Focus ? Focus : &D, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!D.isVisible());
     QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
+}
+
+void RunTest::dialogTakesInputWhileTheDesktopOpensThePage() {
+    // A desktop that takes its time, then fails long after the run.
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    TRunFixture F(2, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
+    F.UseDesktopOpener();
+    TMainDlg& D = *F.Dlg;
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    F.FinishFromPageThree(); // back at once, the desktop still at work
+    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QVERIFY(D.DesktopOpening());
+    F.CheckAfterRunState();
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
+    // A key typed meanwhile acts at once: Alt+B presses Begin.
+    QTest::keyClick(D.windowHandle(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(D.FCurrentPage, 1);
+    QVERIFY(D.DesktopOpening());
+    QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
+    // The late failure still tells where the album is.
+    Opener.Release(TStandInOpener::kFailed);
+    QTRY_VERIFY(!D.DesktopOpening());
+    const std::vector<std::string> Warnings = F.Dialogs.Texts(TDialogCall::Warning);
+    QCOMPARE(Warnings.size(), std::size_t(1));
+    QVERIFY2(Warnings[0].find("\r" + F.Page()) != std::string::npos, Warnings[0].c_str());
+    QVERIFY(D.isVisible());
+}
+
+void RunTest::clickActsOnTheControlThatStandsThereWhenItIsMade() {
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    TRunFixture F(4, {"LaunchDefaultBrowser=1", "SaveSettings=0", "ExitAfterGenerating=0"});
+    F.UseDesktopOpener();
+    TMainDlg& D = *F.Dlg;
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    const QPoint CancelsPlace = D.btnCancel->geometry().center();
+    // During the run Cancel stands there: a click on it cancels at once.
+    bool Clicked = false;
+    TPumpWatcher Watch([&] {
+        if (!Clicked && !D.btnCancel->isHidden() &&
+            D.lblProgressInfo->text() == "Processing: 1/4") {
+            Clicked = true;
+            QTest::mouseClick(D.windowHandle(), Qt::LeftButton, {}, CancelsPlace);
+        }
+    });
+    F.FinishFromPageThree();
+    QVERIFY(Clicked);
+    QVERIFY(Cancelled);
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+    QVERIFY(Opener.Asked().isEmpty());
+    // A complete run: while the desktop opens the page, Close stands in that place, and
+    // a click there closes at once, without waiting for the desktop.
+    QTest::mouseClick(D.btnFinish, Qt::LeftButton);
+    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QVERIFY(D.btnCancel->isHidden());
+    QCOMPARE(D.childAt(CancelsPlace), static_cast<QWidget*>(D.btnClose));
+    QTest::mouseClick(D.windowHandle(), Qt::LeftButton, {}, CancelsPlace);
+    QVERIFY(!D.isVisible());
+    QVERIFY(D.DesktopOpening());
+    // Nobody is left to tell when the desktop fails after the close.
+    Opener.Release(TStandInOpener::kFailed);
+    QTRY_VERIFY(!D.DesktopOpening());
+    QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
+}
+
+void RunTest::closeAfterTheRunWaitsForTheDesktopsFailure() {
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    TRunFixture F(1, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=1"});
+    F.UseDesktopOpener();
+    TMainDlg& D = *F.Dlg;
+    bool OpenAtWarning = false;
+    F.Dialogs.OnCall = [&](const TDialogCall& Call) {
+        if (Call.Kind == TDialogCall::Warning) {
+            OpenAtWarning = D.isVisible() && Application().Cursor() == crAppStart;
+        }
+    };
+    F.FinishFromPageThree();
+    // Still open while the desktop works, with the busy pointer; the settings are saved.
+    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QVERIFY(D.isVisible());
+    QCOMPARE(Application().Cursor(), crAppStart);
+    QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
+    Opener.Release(TStandInOpener::kNoProgram);
+    QTRY_VERIFY(!D.isVisible());
+    QCOMPARE(F.Dialogs.Texts(TDialogCall::Warning).size(), std::size_t(1));
+    QVERIFY(OpenAtWarning);
+    QCOMPARE(Application().Cursor(), crDefault);
+}
+
+void RunTest::closeAfterTheRunWaitsOnlyAShortTime() {
+    // A desktop that keeps the browser in the foreground never answers while it runs.
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    TRunFixture F(1, {"LaunchDefaultBrowser=1", "SaveSettings=0", "ExitAfterGenerating=1"});
+    F.UseDesktopOpener();
+    TMainDlg& D = *F.Dlg;
+    D.FCloseWaitMs = 50;
+    F.FinishFromPageThree();
+    QTRY_VERIFY(!D.isVisible());
+    QVERIFY(D.DesktopOpening());
+    QCOMPARE(Application().Cursor(), crDefault);
+    QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
+}
+
+void RunTest::boxOfTheRunBlocksTheDialogNotTheHelpWindow() {
+    // The real boxes and help window; a folder without pictures ends the run with the
+    // log's warning box, raised while the help window has the focus.
+    TRunFixture F(0, {});
+    QVERIFY(QFile::copy(LV_SOURCE_DIR "/resources/lumivar.hlp",
+                        QString::fromStdString(F.Sandbox.Path("lumivar.hlp"))));
+    TUseDialogService Real(DefaultDialogService());
+    TMainDlg& D = *F.Dlg;
+    Application().HelpJump("STEP_7");
+    const QPointer<THelpWindow> Help(&THelpWindow::Instance());
+    const auto CloseHelp = qScopeGuard([&] {
+        if (Help) {
+            Help->close();
+        }
+    });
+    QVERIFY(QTest::qWaitForWindowActive(Help.data()));
+    QWidget* Owner = nullptr;
+    bool HelpScrolled = false;
+    bool DialogStayed = false;
+    TBoxWatcher Boxes([&](QMessageBox& Box) {
+        Owner = Box.parentWidget();
+        QScrollBar* Bar = Help->Browser()->verticalScrollBar();
+        QTest::keyClick(Help->windowHandle(), Qt::Key_PageDown);
+        HelpScrolled = Bar->maximum() > 0 && Bar->value() > 0;
+        QTest::keyClick(D.windowHandle(), Qt::Key_Escape); // Esc presses the hidden Exit
+        DialogStayed = D.isVisible();
+        QTest::keyClick(Box.windowHandle(), Qt::Key_Return);
+    });
+    F.FinishFromPageThree();
+    QCOMPARE(Boxes.Shown(), 1);
+    QCOMPARE(Owner, static_cast<QWidget*>(&D));
+    QVERIFY(HelpScrolled);
+    QVERIFY(DialogStayed);
+    QVERIFY(D.isVisible());
+    QCOMPARE(D.lblProgressInfo->Text(), std::string("Cancelled."));
+}
+
+void RunTest::coveredButtonsTakeNoFocusAfterARun() {
+    // Begin and Close stand in front of Back and Finish, which stay enabled.
+    TRunFixture F(1, {"LaunchDefaultBrowser=0", "SaveSettings=0", "ExitAfterGenerating=0"});
+    TMainDlg& D = *F.Dlg;
+    QVERIFY(QTest::qWaitForWindowActive(&D));
+    D.btnNext->click();
+    D.btnNext->click();
+    // Finish clicked with the mouse takes the focus, as a button does; Cancel, then
+    // Close cover it, and the focus goes on to a control the user sees.
+    QTest::mouseClick(D.btnFinish, Qt::LeftButton);
+    F.CheckAfterRunState();
+    QVERIFY(SeenByUser(QApplication::focusWidget()));
+    QVERIFY(QFile::remove(QString::fromStdString(F.Page())));
+    for (const Qt::Key Key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QSet<QWidget*> Reached;
+        for (int I = 0; I < 20; ++I) {
+            QTest::keyClick(QApplication::focusWidget(), Key);
+            Reached << QApplication::focusWidget();
+        }
+        QVERIFY(Reached.contains(D.btnBegin) && Reached.contains(D.btnClose));
+        QVERIFY(!Reached.contains(D.btnBack) && !Reached.contains(D.btnFinish));
+    }
+    // Finish's letter and Space reach it no more, not even when the program gives it
+    // the focus: no new run.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    D.btnFinish->setFocus();
+    QTest::keyClick(D.btnFinish, Qt::Key_Space);
+    QVERIFY(!F.Sandbox.Exists("pics/album.html"));
+    // The focus went to Close, in front of it; Space there acts on what the user sees.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D.btnClose));
+    QTest::keyClick(D.btnClose, Qt::Key_Space);
+    QVERIFY(!D.isVisible());
+    QVERIFY(!F.Sandbox.Exists("pics/album.html"));
 }
 
 QTEST_MAIN(RunTest)

@@ -2,11 +2,12 @@
 
 #include "ClientUI.h"
 #include "FileSystem.h"
-#include "GenTestKit.h"
+#include "TestFiles.h"
 #include "TextUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,9 +16,7 @@
 
 namespace {
 
-using gentest::MakeDir;
-using gentest::TempDir;
-using gentest::WriteFile;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 struct StatusRecorder : IProgressLabel {
     const CProgressBarModel* Bar = nullptr;
@@ -33,7 +32,7 @@ protected:
     StatusRecorder Label;
 
     void SetUp() override {
-        MakeDir(Thumbs);
+        MakeTestDir(Thumbs);
         Label.Bar = &Bar;
         ProgressBar = &Bar;
         ProgressLabel = &Label;
@@ -43,7 +42,7 @@ protected:
         ProgressBar = nullptr;
         ProgressLabel = nullptr;
     }
-    void Load(SortKind Kind = 0) { LoadItems(T.Path, Thumbs, Kind); }
+    void Load(SortKind Kind = 0) { LoadItems(T.Folder(), Thumbs, Kind); }
 
     // Picture name (without folder) -> (thumbnail name, picture page name), both without
     // the thumbnail folder, which every item must carry in front.
@@ -63,7 +62,7 @@ protected:
 
 TEST_F(AlbumItemsTest, NoListBeforeLoadingAndAfterFreeing) {
     EXPECT_EQ(GetItemCount(), 0);
-    WriteFile(T / "a.jpg", "");
+    WriteTestFile(T / "a.jpg", "");
     Load();
     EXPECT_EQ(GetItemCount(), 1);
     FreeItems();
@@ -119,32 +118,32 @@ TEST_F(AlbumItemsTest, UniqueNamesAvoidExistingFilesAndEachOther) {
         SCOPED_TRACE(C.What);
         TempDir D;
         const std::string DThumbs = D / "album/";
-        MakeDir(DThumbs);
+        MakeTestDir(DThumbs);
         for (const std::string& Name : C.Pictures) {
-            WriteFile(D / Name, "");
+            WriteTestFile(D / Name, "");
         }
         for (const std::string& Name : C.InThumbFolder) {
-            WriteFile(DThumbs + Name, "");
+            WriteTestFile(DThumbs + Name, "");
         }
         Thumbs = DThumbs;
-        LoadItems(D.Path, DThumbs, C.Kind);
+        LoadItems(D.Folder(), DThumbs, C.Kind);
         EXPECT_EQ(Names(), C.Expected);
         FreeItems();
     }
 }
 
 TEST_F(AlbumItemsTest, ThumbnailFolderThatDoesNotExistListsAsEmpty) {
-    WriteFile(T / "a.bmp", "");
-    WriteFile(T / "a.png", "");
+    WriteTestFile(T / "a.bmp", "");
+    WriteTestFile(T / "a.png", "");
     Thumbs = T / "notyet/";
     Load();
     EXPECT_EQ(Names().at("a.png").first, "a (1).jpg");
 }
 
 TEST_F(AlbumItemsTest, EveryItemStartsWithoutIndexPageAndIsSorted) {
-    WriteFile(T / "b.jpg", "");
-    WriteFile(T / "c.bmp", "");
-    WriteFile(T / "a.png", "");
+    WriteTestFile(T / "b.jpg", "");
+    WriteTestFile(T / "c.bmp", "");
+    WriteTestFile(T / "a.png", "");
     Load(1);
     ASSERT_EQ(GetItemCount(), 3);
     const std::vector<std::string> Order = {T / "a.png", T / "b.jpg", T / "c.bmp"};
@@ -160,7 +159,7 @@ TEST_F(AlbumItemsTest, StatusTextsOfTheNamingPassesEveryHundredthItem) {
     for (int I = 0; I < 250; ++I) {
         char Name[16];
         std::snprintf(Name, sizeof Name, "p%03d.jpg", I);
-        WriteFile(T / Name, "");
+        WriteTestFile(T / Name, "");
     }
     Load(1);
     const std::vector<std::pair<std::string, int>> Expected = {
@@ -195,7 +194,7 @@ TEST_F(AlbumItemsTest, SizesInKilobytesRoundHalfToEven) {
         {1024, "1"}, {1536, "2"}, {2560, "2"}, {3584, "4"}, {1024 * 1024, "1024"},
     };
     for (std::size_t I = 0; I < Cases.size(); ++I) {
-        WriteFile(T / ("f" + std::to_string(I) + ".jpg"), std::string(Cases[I].first, 'x'));
+        WriteTestFile(T / ("f" + std::to_string(I) + ".jpg"), std::string(Cases[I].first, 'x'));
     }
     Load(3); // by size
     ASSERT_EQ(GetItemCount(), static_cast<int>(Cases.size()));
@@ -205,8 +204,8 @@ TEST_F(AlbumItemsTest, SizesInKilobytesRoundHalfToEven) {
 }
 
 TEST_F(AlbumItemsTest, DateAndDescriptionOfAnItem) {
-    WriteFile(T / "DSC01234.JPG", "x");
-    WriteFile(T / "imgdesc.dat", "dsc01234.jpg|Line one<br>Line two<br>\r\n");
+    WriteTestFile(T / "DSC01234.JPG", "x");
+    WriteTestFile(T / "imgdesc.dat", "dsc01234.jpg|Line one<br>Line two<br>\r\n");
     ASSERT_TRUE(FileSetDate(T / "DSC01234.JPG", (21 << 25) | (2 << 21) | (1 << 16)));
     SetShortDateFormat("%d.%m.%Y");
     Load();
@@ -217,7 +216,7 @@ TEST_F(AlbumItemsTest, DateAndDescriptionOfAnItem) {
 
 TEST_F(AlbumItemsTest, NeighbouringPicturePages) {
     for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"}) {
-        WriteFile(T / Name, "");
+        WriteTestFile(T / Name, "");
     }
     Load(1);
     EXPECT_EQ(GetPrevHtmlName(0), "");
@@ -228,7 +227,7 @@ TEST_F(AlbumItemsTest, NeighbouringPicturePages) {
 
 TEST_F(AlbumItemsTest, NeighbouringIndexPagesForPagesOfSixItems) {
     for (int I = 0; I < 14; ++I) {
-        WriteFile(T / ("p" + std::to_string(10 + I) + ".jpg"), "");
+        WriteTestFile(T / ("p" + std::to_string(10 + I) + ".jpg"), "");
     }
     Load(1);
     ASSERT_EQ(GetItemCount(), 14);

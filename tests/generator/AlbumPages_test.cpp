@@ -2,13 +2,16 @@
 #include "Album.h"
 
 #include "Exceptions.h"
-#include "GenTestKit.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
+
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 // The fixed part of every mouse-over link after its status text.
 const std::string kOverTail =
@@ -204,17 +207,17 @@ TEST_F(PageRoutines, CaptionNameIsCutAndLosesItsExtensionOnlyInTheVisibleText) {
 }
 
 TEST_F(PageRoutines, SaveListEndsEveryLineWithCrLfAndRaisesWhenItCannotCreate) {
-    gentest::TempDir T;
+    TempDir T;
     SaveList(T / "p.html", {"<html>", "", "</html>"});
-    EXPECT_EQ(gentest::ReadFile(T / "p.html"), "<html>\r\n\r\n</html>\r\n");
+    EXPECT_EQ(ReadTestFile(T / "p.html"), "<html>\r\n\r\n</html>\r\n");
     SaveList(T / "p.html", {});
-    EXPECT_EQ(gentest::ReadFile(T / "p.html"), "");
-    gentest::WriteFile(T / "file", "");
+    EXPECT_EQ(ReadTestFile(T / "p.html"), "");
+    WriteTestFile(T / "file", "");
     try {
         SaveList(T / "file/p.html", {"x"});
         FAIL() << "no error";
     } catch (const EFCreateError& E) {
-        EXPECT_EQ(E.Message(), "Cannot create file " + T.Path + "file/p.html");
+        EXPECT_EQ(E.Message(), "Cannot create file " + T / "file/p.html");
     }
 }
 

@@ -3,7 +3,7 @@
 #include "Exceptions.h"
 #include "FileSystem.h"
 #include "FolderSwap.h"
-#include "GenTestKit.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-using gentest::Exists;
-using gentest::MakeDir;
-using gentest::ReadFile;
-using gentest::TempDir;
-using gentest::WriteFile;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 TEST(FileUtilsText, PathToUrlEncodesEveryByteOutsideTheKeptSet) {
     struct Case {
@@ -134,80 +131,80 @@ TEST_F(FileUtilsDisk, MakeUniqueFileNameNumbersFromTheOriginalName) {
     for (const Case& C : Cases) {
         TempDir D;
         for (const std::string& Name : C.Taken) {
-            WriteFile(D / Name, "");
+            WriteTestFile(D / Name, "");
         }
         EXPECT_EQ(MakeUniqueFileName(D / C.Name), D / C.Expected) << C.Name;
     }
-    MakeDir(T / "folder.jpg"); // a folder of that name is not taken
+    MakeTestDir(T / "folder.jpg"); // a folder of that name is not taken
     EXPECT_EQ(MakeUniqueFileName(T / "folder.jpg"), T / "folder.jpg");
-    WriteFile(T / "bg.jpg", "");
-    ::chdir(T.Path.c_str()); // relative names resolve against the current directory
+    WriteTestFile(T / "bg.jpg", "");
+    ::chdir(T.Path().c_str()); // relative names resolve against the current directory
     EXPECT_EQ(MakeUniqueFileName("bg.jpg"), "bg (1).jpg");
 }
 
 TEST_F(FileUtilsDisk, IsDirectoryWritableLeavesNothingAndNeverTouchesAProbeThatWasThere) {
-    EXPECT_TRUE(IsDirectoryWritable(T.Path));
-    EXPECT_TRUE(std::filesystem::is_empty(T.Path));
+    EXPECT_TRUE(IsDirectoryWritable(T.Folder()));
+    EXPECT_TRUE(std::filesystem::is_empty(T.Folder()));
 
-    WriteFile(T / "tmp.tmp", "keep");
-    EXPECT_TRUE(IsDirectoryWritable(T.Path.substr(0, T.Path.size() - 1))); // without "/"
-    EXPECT_EQ(ReadFile(T / "tmp.tmp"), "keep");
-    EXPECT_FALSE(Exists(T / "tmp (1).tmp"));
+    WriteTestFile(T / "tmp.tmp", "keep");
+    EXPECT_TRUE(IsDirectoryWritable(T.Path())); // without "/"
+    EXPECT_EQ(ReadTestFile(T / "tmp.tmp"), "keep");
+    EXPECT_FALSE(TestPathExists(T / "tmp (1).tmp"));
 }
 
 TEST_F(FileUtilsDisk, IsDirectoryWritableFailsWhereNoProbeCanBeMade) {
-    MakeDir(T / "sub/tmp.tmp"); // a folder under the probe's name
+    MakeTestDir(T / "sub/tmp.tmp"); // a folder under the probe's name
     EXPECT_FALSE(IsDirectoryWritable(T / "sub"));
-    WriteFile(T / "plain", ""); // a file where the folder should be (fails for root too)
+    WriteTestFile(T / "plain", ""); // a file where the folder should be (fails for root too)
     EXPECT_FALSE(IsDirectoryWritable(T / "plain"));
     EXPECT_FALSE(IsDirectoryWritable(T / "missing"));
 }
 
 TEST_F(FileUtilsDisk, DeleteDirFilesKeepsFoldersAndTriesEveryFile) {
-    WriteFile(T / "a.jpg", "a");
-    WriteFile(T / "noext", "b");
-    WriteFile(T / ".hidden", "c");
-    WriteFile(T / "imgdesc.dat", "a.jpg|x\r\n");
-    MakeDir(T / "sub");
-    WriteFile(T / "sub/inner.jpg", "d");
-    EXPECT_TRUE(DeleteDirFiles(T.Path));
-    EXPECT_FALSE(Exists(T / "a.jpg"));
-    EXPECT_FALSE(Exists(T / "noext"));
-    EXPECT_FALSE(Exists(T / ".hidden"));
-    EXPECT_FALSE(Exists(T / "imgdesc.dat"));
-    EXPECT_TRUE(Exists(T / "sub/inner.jpg"));
+    WriteTestFile(T / "a.jpg", "a");
+    WriteTestFile(T / "noext", "b");
+    WriteTestFile(T / ".hidden", "c");
+    WriteTestFile(T / "imgdesc.dat", "a.jpg|x\r\n");
+    MakeTestDir(T / "sub");
+    WriteTestFile(T / "sub/inner.jpg", "d");
+    EXPECT_TRUE(DeleteDirFiles(T.Folder()));
+    EXPECT_FALSE(TestPathExists(T / "a.jpg"));
+    EXPECT_FALSE(TestPathExists(T / "noext"));
+    EXPECT_FALSE(TestPathExists(T / ".hidden"));
+    EXPECT_FALSE(TestPathExists(T / "imgdesc.dat"));
+    EXPECT_TRUE(TestPathExists(T / "sub/inner.jpg"));
 
-    WriteFile(T / "b1.jpg", "");
-    WriteFile(T / "b2.jpg", "");
-    WriteFile(T / "b3.jpg", "");
+    WriteTestFile(T / "b1.jpg", "");
+    WriteTestFile(T / "b2.jpg", "");
+    WriteTestFile(T / "b3.jpg", "");
     ASSERT_TRUE(FileSetAttr(T / "b2.jpg", faReadOnly));
-    EXPECT_FALSE(DeleteDirFiles(T.Path));
-    EXPECT_FALSE(Exists(T / "b1.jpg"));
-    EXPECT_TRUE(Exists(T / "b2.jpg"));
-    EXPECT_FALSE(Exists(T / "b3.jpg"));
+    EXPECT_FALSE(DeleteDirFiles(T.Folder()));
+    EXPECT_FALSE(TestPathExists(T / "b1.jpg"));
+    EXPECT_TRUE(TestPathExists(T / "b2.jpg"));
+    EXPECT_FALSE(TestPathExists(T / "b3.jpg"));
 
     EXPECT_TRUE(DeleteDirFiles(T / "missing"));
     EXPECT_TRUE(DeleteDirFiles(T / "sub/")); // ends with "/"
-    EXPECT_FALSE(Exists(T / "sub/inner.jpg"));
+    EXPECT_FALSE(TestPathExists(T / "sub/inner.jpg"));
 }
 
 TEST_F(FileUtilsDisk, DeleteDirFilesNeverReachesThroughALink) {
-    MakeDir(T / "elsewhere");
-    WriteFile(T / "elsewhere/keep.jpg", "k");
-    WriteFile(T / "target.jpg", "t");
+    MakeTestDir(T / "elsewhere");
+    WriteTestFile(T / "elsewhere/keep.jpg", "k");
+    WriteTestFile(T / "target.jpg", "t");
     ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (T / "thumbs").c_str()), 0);
     for (const std::string& Dir : {T / "thumbs", T / "thumbs/"}) {
         EXPECT_FALSE(DeleteDirFiles(Dir)) << Dir;
     }
-    EXPECT_EQ(ReadFile(T / "elsewhere/keep.jpg"), "k");
+    EXPECT_EQ(ReadTestFile(T / "elsewhere/keep.jpg"), "k");
 
     // Links inside the folder go themselves; what they lead to stays.
-    MakeDir(T / "real");
+    MakeTestDir(T / "real");
     ASSERT_EQ(::symlink((T / "target.jpg").c_str(), (T / "real/link.jpg").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere", (T / "real/dangling.jpg").c_str()), 0);
     DeleteDirFiles(T / "real/");
     EXPECT_TRUE(std::filesystem::is_empty(T / "real"));
-    EXPECT_EQ(ReadFile(T / "target.jpg"), "t");
+    EXPECT_EQ(ReadTestFile(T / "target.jpg"), "t");
 }
 
 // The thumbnail folder lvdata of T/pics, a folder of files elsewhere, and a link to that
@@ -215,10 +212,10 @@ TEST_F(FileUtilsDisk, DeleteDirFilesNeverReachesThroughALink) {
 class SwappedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeDir(Pics + "lvdata");
-        MakeDir(T / "elsewhere");
+        MakeTestDir(Pics + "lvdata");
+        MakeTestDir(T / "elsewhere");
         for (const std::string& Name : kOutside) {
-            WriteFile(T / "elsewhere/" + Name, "not the album's");
+            WriteTestFile(T / "elsewhere/" + Name, "not the album's");
         }
         ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (Pics + "swap").c_str()), 0);
         // The real thumbnail folder under whatever name it has at the moment.
@@ -236,7 +233,7 @@ protected:
     std::size_t OutsideLeft() const {
         std::size_t Left = 0;
         for (const std::string& Name : kOutside) {
-            Left += ReadFile(T / "elsewhere/" + Name) == "not the album's" ? 1 : 0;
+            Left += ReadTestFile(T / "elsewhere/" + Name) == "not the album's" ? 1 : 0;
         }
         return Left;
     }
@@ -283,15 +280,15 @@ TEST_F(SwappedFolder, TheProbeIsDeletedWhereItWasMade) {
 }
 
 TEST_F(FileUtilsDisk, DeleteDirFilesRaisesAsTheListingDoesAndDeletesNothing) {
-    WriteFile(T / "a.jpg", "a");
+    WriteTestFile(T / "a.jpg", "a");
     ASSERT_EQ(::symlink("nowhere", (T / "imgdesc.dat").c_str()), 0);
     try {
-        DeleteDirFiles(T.Path);
+        DeleteDirFiles(T.Path());
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& E) {
         EXPECT_EQ(E.Message(), "Cannot open file imgdesc.dat");
     }
-    EXPECT_TRUE(Exists(T / "a.jpg"));
+    EXPECT_TRUE(TestPathExists(T / "a.jpg"));
 }
 
 TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
@@ -300,26 +297,26 @@ TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
         SCOPED_TRACE(Size);
         const std::string Src = T / ("src" + std::to_string(Size));
         const std::string Dst = T / ("dst" + std::to_string(Size));
-        WriteFile(Src, gentest::Pattern(Size));
+        WriteTestFile(Src, PatternBytes(Size));
         ASSERT_TRUE(FileSetDate(Src, Packed));
         CopyFileTo(Src, Dst);
-        EXPECT_EQ(ReadFile(Dst), gentest::Pattern(Size));
+        EXPECT_EQ(ReadTestFile(Dst), PatternBytes(Size));
         EXPECT_EQ(FileAge(Dst), Packed);
         EXPECT_FALSE(IsReadOnlyFile(Dst));
     }
     // A read-only source gives a read-only copy that still carries the date.
-    WriteFile(T / "ro.jpg", "data");
+    WriteTestFile(T / "ro.jpg", "data");
     ASSERT_TRUE(FileSetDate(T / "ro.jpg", Packed));
     ASSERT_TRUE(FileSetAttr(T / "ro.jpg", faReadOnly));
     CopyFileTo(T / "ro.jpg", T / "ro copy.jpg");
     EXPECT_TRUE(IsReadOnlyFile(T / "ro copy.jpg"));
     EXPECT_EQ(FileAge(T / "ro copy.jpg"), Packed);
-    EXPECT_EQ(ReadFile(T / "ro copy.jpg"), "data");
+    EXPECT_EQ(ReadTestFile(T / "ro copy.jpg"), "data");
 
     // An existing writable destination is emptied and replaced.
-    WriteFile(T / "long.txt", std::string(10000, 'z'));
+    WriteTestFile(T / "long.txt", std::string(10000, 'z'));
     CopyFileTo(T / "ro.jpg", T / "long.txt");
-    EXPECT_EQ(ReadFile(T / "long.txt"), "data");
+    EXPECT_EQ(ReadTestFile(T / "long.txt"), "data");
 }
 
 std::string MessageOf(const std::string& Src, const std::string& Dst) {
@@ -332,28 +329,28 @@ std::string MessageOf(const std::string& Src, const std::string& Dst) {
 }
 
 TEST_F(FileUtilsDisk, CopyFileToNamesTheFileThatFailed) {
-    ::chdir(T.Path.c_str());
-    WriteFile(T / "src.jpg", "data");
+    ::chdir(T.Path().c_str());
+    WriteTestFile(T / "src.jpg", "data");
     EXPECT_EQ(MessageOf("missing.jpg", "out.jpg"), "Cannot open file missing.jpg");
-    EXPECT_FALSE(Exists(T / "out.jpg"));
-    MakeDir(T / "folder.jpg");
+    EXPECT_FALSE(TestPathExists(T / "out.jpg"));
+    MakeTestDir(T / "folder.jpg");
     EXPECT_EQ(MessageOf("folder.jpg", "out.jpg"), "Cannot open file folder.jpg");
 
-    WriteFile(T / "ro.jpg", "old");
+    WriteTestFile(T / "ro.jpg", "old");
     ASSERT_TRUE(FileSetAttr(T / "ro.jpg", faReadOnly));
-    EXPECT_EQ(MessageOf("src.jpg", "ro.jpg"), "Cannot create file " + T.Path + "ro.jpg");
-    EXPECT_EQ(ReadFile(T / "ro.jpg"), "old");
+    EXPECT_EQ(MessageOf("src.jpg", "ro.jpg"), "Cannot create file " + T / "ro.jpg");
+    EXPECT_EQ(ReadTestFile(T / "ro.jpg"), "old");
     EXPECT_EQ(MessageOf("src.jpg", "./sub/../nofolder/x.jpg"),
-              "Cannot create file " + T.Path + "nofolder/x.jpg");
+              "Cannot create file " + T / "nofolder/x.jpg");
     // Copying a file onto itself would empty it.
-    EXPECT_EQ(MessageOf("src.jpg", T / "src.jpg"), "Cannot create file " + T.Path + "src.jpg");
-    EXPECT_EQ(ReadFile(T / "src.jpg"), "data");
+    EXPECT_EQ(MessageOf("src.jpg", T / "src.jpg"), "Cannot create file " + T / "src.jpg");
+    EXPECT_EQ(ReadTestFile(T / "src.jpg"), "data");
     EXPECT_THROW(CopyFileTo("missing.jpg", "out.jpg"), EFOpenError);
     EXPECT_THROW(CopyFileTo("src.jpg", "ro.jpg"), EFCreateError);
 }
 
 TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
-    WriteFile(T / "big.bin", gentest::Pattern(20000));
+    WriteTestFile(T / "big.bin", PatternBytes(20000));
     // A device is never opened to be written.
     EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Cannot create file /dev/full");
 
@@ -366,21 +363,21 @@ TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
                                                : 1;
                                 }),
               0);
-    EXPECT_FALSE(Exists(T / "copy.bin")) << "no half copy";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T.Path), {}), 1);
+    EXPECT_FALSE(TestPathExists(T / "copy.bin")) << "no half copy";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T.Path()), {}), 1);
 }
 
 TEST_F(FileUtilsDisk, CopyFileToReplacesALinkAndNeverOpensASpecialFile) {
-    WriteFile(T / "bg.jpg", "background");
-    WriteFile(T / "outside.txt", "not the album's");
+    WriteTestFile(T / "bg.jpg", "background");
+    WriteTestFile(T / "outside.txt", "not the album's");
     ASSERT_EQ(::symlink((T / "outside.txt").c_str(), (T / "link.jpg").c_str()), 0);
     CopyFileTo(T / "bg.jpg", T / "link.jpg");
     EXPECT_FALSE(std::filesystem::is_symlink(T / "link.jpg"));
-    EXPECT_EQ(ReadFile(T / "link.jpg"), "background");
-    EXPECT_EQ(ReadFile(T / "outside.txt"), "not the album's");
+    EXPECT_EQ(ReadTestFile(T / "link.jpg"), "background");
+    EXPECT_EQ(ReadTestFile(T / "outside.txt"), "not the album's");
 
     ASSERT_EQ(::mkfifo((T / "fifo.jpg").c_str(), 0644), 0);
-    EXPECT_EQ(MessageOf(T / "bg.jpg", T / "fifo.jpg"), "Cannot create file " + T.Path + "fifo.jpg");
+    EXPECT_EQ(MessageOf(T / "bg.jpg", T / "fifo.jpg"), "Cannot create file " + T / "fifo.jpg");
     EXPECT_TRUE(std::filesystem::is_fifo(T / "fifo.jpg"));
 }
 
@@ -390,12 +387,12 @@ TEST_F(FileUtilsDisk, CopyFileToReportsAFailedRead) {
 }
 
 TEST_F(FileUtilsDisk, FileSizeOfGivesTheFirstMatchOrZero) {
-    WriteFile(T / "a.jpg", std::string(1234, 'x'));
+    WriteTestFile(T / "a.jpg", std::string(1234, 'x'));
     EXPECT_EQ(FileSizeOf(T / "a.jpg"), 1234);
     EXPECT_EQ(FileSizeOf(T / "A.JPG"), 1234);
     EXPECT_EQ(FileSizeOf(T / "*.jpg"), 1234);
     EXPECT_EQ(FileSizeOf(T / "b.jpg"), 0);
-    MakeDir(T / "d.jpg");
+    MakeTestDir(T / "d.jpg");
     EXPECT_EQ(FileSizeOf(T / "d.jpg"), 0);
 }
 
@@ -405,84 +402,84 @@ protected:
     std::string Pics = Root / "pics/";
     std::string Other = Root / "other/";
     void SetUp() override {
-        MakeDir(Pics);
-        MakeDir(Other);
+        MakeTestDir(Pics);
+        MakeTestDir(Other);
     }
 };
 
 TEST_F(PrefixedFiles, FindAndDeleteOnlyInThePathsFolder) {
-    WriteFile(Pics + "INDEX003.HTML", "");
-    WriteFile(Pics + "index.htm", "");
-    WriteFile(Pics + "myindex.html", "");
-    WriteFile(Other + "INDEX003.HTML", "");
-    WriteFile(Other + "index.html", "");
+    WriteTestFile(Pics + "INDEX003.HTML", "");
+    WriteTestFile(Pics + "index.htm", "");
+    WriteTestFile(Pics + "myindex.html", "");
+    WriteTestFile(Other + "INDEX003.HTML", "");
+    WriteTestFile(Other + "index.html", "");
     ::chdir(Other.c_str()); // the current directory is another folder with matching names
     EXPECT_TRUE(PrefixedFilesExist(Pics + "index.html"));
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
-    EXPECT_FALSE(Exists(Pics + "INDEX003.HTML"));
-    EXPECT_TRUE(Exists(Pics + "index.htm"));
-    EXPECT_TRUE(Exists(Pics + "myindex.html"));
-    EXPECT_TRUE(Exists(Other + "INDEX003.HTML"));
-    EXPECT_TRUE(Exists(Other + "index.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "INDEX003.HTML"));
+    EXPECT_TRUE(TestPathExists(Pics + "index.htm"));
+    EXPECT_TRUE(TestPathExists(Pics + "myindex.html"));
+    EXPECT_TRUE(TestPathExists(Other + "INDEX003.HTML"));
+    EXPECT_TRUE(TestPathExists(Other + "index.html"));
     EXPECT_FALSE(PrefixedFilesExist(Pics + "index.html"));
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html")); // nothing left: still True
 }
 
 TEST_F(PrefixedFiles, MatchesTheNameItselfAndNumberedPages) {
     for (const char* Name : {"index.html", "index001.html", "index002.html", "index-old.html"}) {
-        WriteFile(Pics + Name, "");
+        WriteTestFile(Pics + Name, "");
     }
-    MakeDir(Pics + "index_dir.html");
+    MakeTestDir(Pics + "index_dir.html");
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
     EXPECT_TRUE(std::filesystem::is_directory(Pics + "index_dir.html"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Pics), {}), 1);
 }
 
 TEST_F(PrefixedFiles, AnEmptyBaseNameMatchesNothing) {
-    WriteFile(Pics + "a.html", "");
-    WriteFile(Pics + ".html", "");
+    WriteTestFile(Pics + "a.html", "");
+    WriteTestFile(Pics + ".html", "");
     for (const std::string& Path : {Pics, Pics + ".html"}) {
         EXPECT_FALSE(PrefixedFilesExist(Path)) << Path;
         EXPECT_TRUE(DeletePrefixedFiles(Path)) << Path;
     }
-    EXPECT_TRUE(Exists(Pics + "a.html"));
-    EXPECT_TRUE(Exists(Pics + ".html"));
+    EXPECT_TRUE(TestPathExists(Pics + "a.html"));
+    EXPECT_TRUE(TestPathExists(Pics + ".html"));
 }
 
 TEST_F(PrefixedFiles, ALinkAmongTheEarlierPagesGoesAndItsTargetStays) {
-    WriteFile(Other + "index002.html", "not this album's");
+    WriteTestFile(Other + "index002.html", "not this album's");
     ASSERT_EQ(::symlink((Other + "index002.html").c_str(), (Pics + "index002.html").c_str()), 0);
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
     EXPECT_FALSE(std::filesystem::is_symlink(Pics + "index002.html"));
-    EXPECT_EQ(ReadFile(Other + "index002.html"), "not this album's");
+    EXPECT_EQ(ReadTestFile(Other + "index002.html"), "not this album's");
 }
 
 TEST_F(PrefixedFiles, AFolderTheUserNamedThroughALinkIsThatFolder) {
-    WriteFile(Other + "index001.html", "");
-    WriteFile(Other + "photo.jpg", "");
+    WriteTestFile(Other + "index001.html", "");
+    WriteTestFile(Other + "photo.jpg", "");
     ASSERT_EQ(::symlink(Other.c_str(), (Root / "named").c_str()), 0);
     EXPECT_TRUE(PrefixedFilesExist(Root / "named/index.html"));
     EXPECT_TRUE(DeletePrefixedFiles(Root / "named/index.html"));
-    EXPECT_FALSE(Exists(Other + "index001.html"));
-    EXPECT_TRUE(Exists(Other + "photo.jpg"));
+    EXPECT_FALSE(TestPathExists(Other + "index001.html"));
+    EXPECT_TRUE(TestPathExists(Other + "photo.jpg"));
     EXPECT_TRUE(DeletePrefixedFiles(Root / "missing/index.html"));
 }
 
 TEST_F(PrefixedFiles, AFailedDeleteGivesFalseAndTheOthersGo) {
-    WriteFile(Pics + "index001.html", "");
-    WriteFile(Pics + "index002.html", "");
-    WriteFile(Pics + "index003.html", "");
+    WriteTestFile(Pics + "index001.html", "");
+    WriteTestFile(Pics + "index002.html", "");
+    WriteTestFile(Pics + "index003.html", "");
     ASSERT_TRUE(FileSetAttr(Pics + "index002.html", faReadOnly));
     EXPECT_FALSE(DeletePrefixedFiles(Pics + "index.html"));
-    EXPECT_FALSE(Exists(Pics + "index001.html"));
-    EXPECT_TRUE(Exists(Pics + "index002.html"));
-    EXPECT_FALSE(Exists(Pics + "index003.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index001.html"));
+    EXPECT_TRUE(TestPathExists(Pics + "index002.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index003.html"));
 }
 
 TEST_F(FileUtilsDisk, AnyFileExistsTakesTheMasksAsWritten) {
-    WriteFile(T / "a.JPG", "");
-    MakeDir(T / "d.png");
-    ::chdir(T.Path.c_str());
+    WriteTestFile(T / "a.JPG", "");
+    MakeTestDir(T / "d.png");
+    ::chdir(T.Path().c_str());
     struct Case {
         std::string Masks;
         bool Found;

@@ -7,8 +7,9 @@
 #include "AlbumItems.h"
 #include "ClientUI.h"
 #include "FileSystem.h"
-#include "GenTestKit.h"
+#include "GoldenFiles.h"
 #include "SampleData.h"
+#include "TestFiles.h"
 #include "TextUtils.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,6 @@ struct PumpHost : IHostApp {
 // 2001-02-01 12:00:00 as a packed file time.
 inline constexpr std::int32_t kPictureTime = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11);
 
-// Every line followed by CR LF, as the pages are saved.
-inline std::string Join(const std::vector<std::string>& Lines) {
-    std::string S;
-    for (const std::string& L : Lines) {
-        S += L + "\r\n";
-    }
-    return S;
-}
-
 inline std::string Substitute() {
     return SampleData("libjpeg-turbo-testimages/testorig.jpg");
 }
@@ -60,8 +52,8 @@ protected:
     PumpHost Host;
 
     void SetUp() override {
-        MakeDir(Pics);
-        MakeDir(T / "assets");
+        MakeTestDir(Pics);
+        MakeTestDir(T / "assets");
         SetShortDateFormat("%d.%m.%Y");
         ResetAlbumSettings();
         Configure();
@@ -90,10 +82,10 @@ protected:
     // A stand-in picture of Size bytes dated PictureTime. It cannot be decoded, so its
     // thumbnail is made from the substitute picture.
     void AddPicture(const std::string& Name, std::size_t Size = 1024) {
-        WriteFile(Pics + Name, std::string(Size, 'x'));
+        WriteTestFile(Pics + Name, std::string(Size, 'x'));
         ASSERT_TRUE(FileSetDate(Pics + Name, kPictureTime));
     }
-    std::string Page(const std::string& Path) const { return ReadFile(Path); }
+    std::string Page(const std::string& Path) const { return ReadTestFile(Path); }
 };
 
 } // namespace gentest

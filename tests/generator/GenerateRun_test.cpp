@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,11 +17,9 @@
 
 namespace {
 
-using gentest::Exists;
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
+
 using gentest::GenerateTest;
-using gentest::ReadFile;
-using gentest::SameAsGolden;
-using gentest::WriteFile;
 namespace fs = std::filesystem;
 
 std::string Numbered(const std::string& Prefix, int I, const std::string& Ext = ".jpg") {
@@ -73,8 +72,8 @@ protected:
         }
     }
     void AddBackgrounds() {
-        WriteFile(T / "assets/bg.jpg", "background");
-        WriteFile(T / "assets/sound.mid", "sound");
+        WriteTestFile(T / "assets/bg.jpg", "background");
+        WriteTestFile(T / "assets/sound.mid", "sound");
         AlbumSettings.BgImage = T / "assets/bg.jpg";
         AlbumSettings.BgSound = T / "assets/sound.mid";
     }
@@ -106,16 +105,16 @@ TEST_F(GenerateRun, MissingFolderLogsAndEndsWithDone) {
     EXPECT_EQ(FirstPageName, "");
     EXPECT_EQ(AlbumSettings.AlbumDirectory, T / "missing/");
     EXPECT_EQ(AlbumSettings.ThumbDirectory, T / "missing/lvdata/");
-    EXPECT_FALSE(Exists(T / "missing"));
+    EXPECT_FALSE(TestPathExists(T / "missing"));
 }
 
 TEST_F(GenerateRun, FolderWithoutPicturesCreatesNothing) {
-    WriteFile(Pics + "notes.txt", "");
+    WriteTestFile(Pics + "notes.txt", "");
     fs::create_directory(Pics + "folder.jpg"); // a folder does not count as a picture
     Generate();
     EXPECT_EQ(GetErrorLog(), "Selected directory does not contain supported image files !\r");
     EXPECT_EQ(Label.Texts, (std::vector<std::string>{"Initializing...", "Done."}));
-    EXPECT_FALSE(Exists(Thumbs));
+    EXPECT_FALSE(TestPathExists(Thumbs));
     EXPECT_EQ(FirstPageName, "");
     EXPECT_EQ(fs::current_path().string() + "/", Pics); // left as the current directory
 }
@@ -190,8 +189,8 @@ TEST_F(GenerateRun, PageNamesFollowTheAlbumFileName) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.AlbumFile + " " + std::to_string(C.Pictures));
-        gentest::TempDir D;
-        Pics = D.Path;
+        TempDir D;
+        Pics = D.Folder();
         AddPictures(C.Pictures);
         ResetAlbumSettings();
         Configure();
@@ -229,11 +228,11 @@ TEST_F(GenerateRun, PageNumbersHaveAtLeastThreeDigits) {
         EXPECT_EQ(Pages.count(Name), 1u) << Name;
     }
     // Each page holds the picture of its number, and links to its neighbours.
-    const std::string P10 = ReadFile(Pics + "index010.html");
+    const std::string P10 = ReadTestFile(Pics + "index010.html");
     EXPECT_NE(P10.find("q10009.jpg"), std::string::npos);
     EXPECT_NE(P10.find(R"(<a href="index009.html")"), std::string::npos);
     EXPECT_NE(P10.find(R"(<a href="index011.html")"), std::string::npos);
-    const std::string P1000 = ReadFile(Pics + "index1000.html");
+    const std::string P1000 = ReadTestFile(Pics + "index1000.html");
     EXPECT_NE(P1000.find(R"(<a href="index999.html")"), std::string::npos);
 }
 
@@ -264,11 +263,11 @@ TEST_F(GenerateRun, SecondRunWithoutCleaningNumbersItsNewFiles) {
                                      "sound (1).mid", "x (1).jpg", "x (1).html"}));
     EXPECT_EQ(AlbumSettings.BgImage, Thumbs + "bg (1).jpg");
     EXPECT_EQ(AlbumSettings.BgSound, Thumbs + "sound (1).mid");
-    const std::string Index = ReadFile(Pics + "index.html"); // written over
+    const std::string Index = ReadTestFile(Pics + "index.html"); // written over
     EXPECT_NE(Index.find(R"(<body background="lvdata/bg%20%281%29.jpg")"), std::string::npos);
     EXPECT_NE(Index.find(R"(<a href="lvdata/x%20%281%29.html")"), std::string::npos);
     EXPECT_NE(Index.find(R"(<img src="lvdata/x%20%281%29.jpg")"), std::string::npos);
-    const std::string Picture = ReadFile(Thumbs + "x (1).html");
+    const std::string Picture = ReadTestFile(Thumbs + "x (1).html");
     EXPECT_NE(Picture.find(R"(<body background="bg%20%281%29.jpg")"), std::string::npos);
     EXPECT_NE(Picture.find(R"(<bgsound src="sound%20%281%29.mid">)"), std::string::npos);
 }
@@ -306,8 +305,8 @@ TEST_F(GenerateRun, CleaningFirstLetsTheBackgroundKeepItsNameOverAPictureOfThatN
         Generate();
         EXPECT_EQ(GetErrorLog(), "");
         EXPECT_EQ(FilesIn(Thumbs), (std::set<std::string>{"bg.jpg", "bg (1).jpg", "a.jpg"}));
-        EXPECT_EQ(ReadFile(Thumbs + "bg.jpg"), "background");
-        EXPECT_NE(ReadFile(Pics + "index.html").find(R"(<img src="lvdata/bg%20%281%29.jpg")"),
+        EXPECT_EQ(ReadTestFile(Thumbs + "bg.jpg"), "background");
+        EXPECT_NE(ReadTestFile(Pics + "index.html").find(R"(<img src="lvdata/bg%20%281%29.jpg")"),
                   std::string::npos);
     }
 }
@@ -315,13 +314,13 @@ TEST_F(GenerateRun, CleaningFirstLetsTheBackgroundKeepItsNameOverAPictureOfThatN
 TEST_F(GenerateRun, ThumbnailFolderNotCompletelyCleanedIsLoggedAndTheRunGoesOn) {
     AddPicture("a.jpg");
     fs::create_directory(Thumbs);
-    WriteFile(Thumbs + "locked.jpg", "");
+    WriteTestFile(Thumbs + "locked.jpg", "");
     ASSERT_TRUE(FileSetAttr(Thumbs + "locked.jpg", faReadOnly));
     AlbumSettings.EraseExistingFiles = true;
     Generate();
     EXPECT_EQ(GetErrorLog(), "Thumbnail directory was not completely cleaned up.\r");
-    EXPECT_TRUE(Exists(Pics + "index.html"));
-    EXPECT_TRUE(Exists(Thumbs + "a.jpg"));
+    EXPECT_TRUE(TestPathExists(Pics + "index.html"));
+    EXPECT_TRUE(TestPathExists(Thumbs + "a.jpg"));
 }
 
 TEST_F(GenerateRun, CancelWhileTheBackgroundPictureIsCopied) {
@@ -331,8 +330,8 @@ TEST_F(GenerateRun, CancelWhileTheBackgroundPictureIsCopied) {
     };
     for (const Case& C : {Case{13, "index001.html"}, Case{3, "index.html"}}) {
         SCOPED_TRACE(C.Pictures);
-        gentest::TempDir D;
-        Pics = D.Path;
+        TempDir D;
+        Pics = D.Folder();
         Thumbs = Pics + "lvdata/";
         AddPictures(C.Pictures);
         ResetAlbumSettings();
@@ -359,15 +358,15 @@ TEST_F(GenerateRun, CancelDuringPageTwoOfThree) {
     CancelAt("Processing: 8/13"); // the second picture of page 2
     Generate();
     EXPECT_EQ(GetErrorLog(), "");
-    EXPECT_TRUE(Exists(Pics + "index001.html"));
-    EXPECT_FALSE(Exists(Pics + "index003.html"));
-    const std::string Page2 = ReadFile(Pics + "index002.html");
+    EXPECT_TRUE(TestPathExists(Pics + "index001.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index003.html"));
+    const std::string Page2 = ReadTestFile(Pics + "index002.html");
     EXPECT_EQ(Count(Page2, R"(<td align="center" valign="center")"), 1); // p07 only
     EXPECT_EQ(Count(Page2, R"(<td align="center" valign="top")"), 6);    // every caption
     EXPECT_EQ(Count(Page2, "<img "), 1);
     EXPECT_EQ(Page2.substr(Page2.size() - 18), "</body>\r\n</html>\r\n");
-    EXPECT_TRUE(Exists(Thumbs + "p07.jpg"));
-    EXPECT_FALSE(Exists(Thumbs + "p08.jpg"));
+    EXPECT_TRUE(TestPathExists(Thumbs + "p07.jpg"));
+    EXPECT_FALSE(TestPathExists(Thumbs + "p08.jpg"));
     EXPECT_EQ(Label.Last(), "Done.");
     EXPECT_EQ(FirstPageName, "index001.html");
 }
@@ -378,7 +377,7 @@ TEST_F(GenerateRun, CancelBeforeTheSecondPictureOfARowEndsThePageAfterThatRow) {
     AlbumSettings.ThumbRowsPerFile = 2;
     CancelAt("Processing: 2/13");
     Generate();
-    EXPECT_FALSE(Exists(Pics + "index002.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index002.html"));
     // The first row, whole, and the page closed after it.
     EXPECT_TRUE(SameAsGolden(Pics + "index001.html", "cancel-after-first-row-index001.html"));
 }
@@ -395,13 +394,13 @@ TEST_F(GenerateRun, PicturesGoneBeforeListingGiveNoPageAndNoMessage) {
     Generate();
     EXPECT_EQ(GetErrorLog(), "");
     EXPECT_EQ(FirstPageName, "");
-    EXPECT_FALSE(Exists(Pics + "index.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index.html"));
     EXPECT_EQ(Label.Last(), "Done.");
 }
 
 TEST_F(GenerateRun, AnIndexPageThatCannotBeWrittenEndsTheRunWithItsError) {
     AddPictures(3);
-    WriteFile(Pics + "index.html", "old");
+    WriteTestFile(Pics + "index.html", "old");
     ASSERT_TRUE(FileSetAttr(Pics + "index.html", faReadOnly));
     FirstPageName = "previous.html";
     try {
@@ -410,11 +409,11 @@ TEST_F(GenerateRun, AnIndexPageThatCannotBeWrittenEndsTheRunWithItsError) {
     } catch (const EFCreateError& E) {
         EXPECT_EQ(E.Message(), "Cannot create file index.html");
     }
-    EXPECT_EQ(ReadFile(Pics + "index.html"), "old");
-    EXPECT_EQ(FirstPageName, "previous.html");  // the end steps did not run
-    EXPECT_EQ(Label.Last(), "Processing: 3/3"); // no "Done."
-    EXPECT_EQ(GetItemCount(), 3);               // the list stays held
-    EXPECT_TRUE(Exists(Thumbs + "p03.jpg"));    // what was written stays
+    EXPECT_EQ(ReadTestFile(Pics + "index.html"), "old");
+    EXPECT_EQ(FirstPageName, "previous.html");       // the end steps did not run
+    EXPECT_EQ(Label.Last(), "Processing: 3/3");      // no "Done."
+    EXPECT_EQ(GetItemCount(), 3);                    // the list stays held
+    EXPECT_TRUE(TestPathExists(Thumbs + "p03.jpg")); // what was written stays
     EXPECT_EQ(AlbumSettings.AlbumDirectory, Pics);
 }
 
@@ -426,7 +425,7 @@ TEST_F(GenerateRun, PictureThatGivesAnEmptyThumbnailGetsTheSubstitute) {
     // The very thumbnail of the substitute picture, not just some file.
     ASSERT_TRUE(CreateThumbnail(gentest::Substitute(), T / "substitute.jpg",
                                 AlbumSettings.ThumbGeometryW, AlbumSettings.ThumbGeometryH));
-    EXPECT_EQ(ReadFile(Thumbs + "wide.jpg"), ReadFile(T / "substitute.jpg"));
+    EXPECT_EQ(ReadTestFile(Thumbs + "wide.jpg"), ReadTestFile(T / "substitute.jpg"));
 }
 
 // Every href, src and background of every page names an existing file (and an existing
@@ -467,7 +466,7 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
                 continue;
             }
             ++Pages;
-            const std::string Text = ReadFile(Folder + F);
+            const std::string Text = ReadTestFile(Folder + F);
             const std::vector<std::string> Urls = LinkTargets(Text);
             for (const std::string& Url : Urls) {
                 ++Links;
@@ -475,7 +474,7 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
                 const std::string Target = Folder + Decode(Url.substr(0, Hash));
                 EXPECT_TRUE(fs::is_regular_file(Target)) << F << ": " << Url;
                 if (Hash != std::string::npos && fs::is_regular_file(Target)) {
-                    EXPECT_NE(ReadFile(Target).find("<tr id=\"" + Url.substr(Hash + 1) + "\">"),
+                    EXPECT_NE(ReadTestFile(Target).find("<tr id=\"" + Url.substr(Hash + 1) + "\">"),
                               std::string::npos)
                         << F << ": " << Url;
                 }
@@ -485,7 +484,7 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
     EXPECT_EQ(Pages, 3 + 12); // index001..003 and one page per picture
     EXPECT_GT(Links, 100);
     // The real picture got a thumbnail of its own, unlike the stand-ins.
-    EXPECT_NE(ReadFile(Thumbs + "real one.jpg"), ReadFile(Thumbs + "p01.jpg"));
+    EXPECT_NE(ReadTestFile(Thumbs + "real one.jpg"), ReadTestFile(Thumbs + "p01.jpg"));
 }
 
 } // namespace

@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <utility>
 
 namespace {
 
+const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
+
 using gentest::GenerateTest;
-using gentest::SameAsGolden;
-using gentest::WriteFile;
 
 class GoldenPages : public GenerateTest {};
 
@@ -21,9 +22,9 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
     AddPicture("z.bmp", 100);
     AddPicture("a b.jpg", 2048);
     AddPicture("c'est.png", 1536);
-    WriteFile(Pics + "imgdesc.dat", "a b.jpg|Line one<br>Line two<br>\r\n");
-    WriteFile(T / "assets/bg.jpg", "background");
-    WriteFile(T / "assets/sound.mid", "sound");
+    WriteTestFile(Pics + "imgdesc.dat", "a b.jpg|Line one<br>Line two<br>\r\n");
+    WriteTestFile(T / "assets/bg.jpg", "background");
+    WriteTestFile(T / "assets/sound.mid", "sound");
     TAlbumSettings& S = AlbumSettings;
     S.GenerateHTMLImages = true;
     S.SlideShow = true;
@@ -50,7 +51,7 @@ TEST_F(GoldenPages, OnePageWithPicturePagesAndEverything) {
     EXPECT_EQ(FirstPageName, "index.html");
     EXPECT_EQ(S.BgImage, Thumbs + "bg.jpg");
     EXPECT_EQ(S.BgSound, Thumbs + "sound.mid");
-    EXPECT_EQ(gentest::ReadFile(Thumbs + "bg.jpg"), "background");
+    EXPECT_EQ(ReadTestFile(Thumbs + "bg.jpg"), "background");
 
     EXPECT_TRUE(SameAsGolden(Pics + "index.html", "everything-index.html"));
     // The three picture pages.
@@ -86,8 +87,8 @@ TEST_F(GoldenPages, ThreeIndexPagesWithoutPicturePages) {
 
     EXPECT_EQ(GetErrorLog(), "");
     EXPECT_EQ(FirstPageName, "index001.html");
-    EXPECT_FALSE(gentest::Exists(Pics + "index.html"));
-    EXPECT_FALSE(gentest::Exists(Pics + "index004.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index.html"));
+    EXPECT_FALSE(TestPathExists(Pics + "index004.html"));
     EXPECT_TRUE(SameAsGolden(Pics + "index001.html", "three-index-pages-001.html"));
     EXPECT_TRUE(SameAsGolden(Pics + "index002.html", "three-index-pages-002.html"));
     EXPECT_TRUE(SameAsGolden(Pics + "index003.html", "three-index-pages-003.html"));
@@ -167,8 +168,8 @@ TEST_F(GoldenPages, CaptionNamesInThePage) {
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.File + " " + std::to_string(C.MaxLen));
-        gentest::TempDir D;
-        Pics = D.Path;
+        TempDir D;
+        Pics = D.Folder();
         AddPicture(C.File);
         ResetAlbumSettings();
         Configure();

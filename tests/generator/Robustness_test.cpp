@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "Picture.h"
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "Thumbnails.h"
+#include "WholePicture.h"
 
 namespace fs = std::filesystem;
 
@@ -164,9 +164,9 @@ TEST(Corpus, EverySamplePictureHasItsExpectedOutcome) {
         const bool Made = CreateThumbnail(Entry.path(), Thumb, 100, 100);
         EXPECT_EQ(Made, Want) << "thumbnail of " << Rel;
         if (Made) {
-            TPicture Check;
-            EXPECT_NO_THROW(Check.LoadFromFile(Thumb)) << Rel;
-            EXPECT_LE(std::max(Check.Graphic().Width(), Check.Graphic().Height()), 100) << Rel;
+            TDibGraphic Check;
+            EXPECT_NO_THROW(Check = LoadWholePicture(Thumb)) << Rel;
+            EXPECT_LE(std::max(Check.Width(), Check.Height()), 100) << Rel;
         }
         fs::remove(Thumb);
         EXPECT_EQ(PreviewShows(Entry.path()), Want) << "preview of " << Rel;

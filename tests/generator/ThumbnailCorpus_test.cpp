@@ -2,9 +2,9 @@
 // corrupt ones a clean False, and none crashes.
 #include "Thumbnails.h"
 
-#include "Picture.h"
 #include "SampleData.h"
 #include "TestFiles.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,8 @@ TEST(ThumbnailCorpus, SamplePicturesGiveThumbnailsOrFailCleanly) {
         Want Wanted = Expected(Rel);
         if (Wanted == Want::Thumbnail) {
             // A picture that fits to less than 2 pixels a side (256 x 1) cannot be resized.
-            TPicture P;
-            P.LoadFromFile(Entry.path());
-            std::int32_t W = P.Graphic().Width(), H = P.Graphic().Height();
+            const TDibGraphic P = LoadWholePicture(Entry.path());
+            std::int32_t W = P.Width(), H = P.Height();
             FitSizeToBox(W, H, 100, 100);
             if (W < 2 || H < 2) {
                 Wanted = Want::Failure;

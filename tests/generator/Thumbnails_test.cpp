@@ -3,13 +3,13 @@
 
 #include "ImageFormatTransform.h"
 #include "JpegGraphic.h"
-#include "Picture.h"
 #include "ResizeTransform.h"
 
 #include "JpegStructure.h"
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,7 @@ void WriteGradientBmp(const std::string& Path, int W, int H) {
 // The explicit road of the thumbnail maker, step by step, for comparison.
 void ThumbnailByHand(const std::string& Src, const std::string& Dst, int Box,
                      TDibGraphic* Resized = nullptr) {
-    TPicture Picture;
-    Picture.LoadFromFile(Src);
-    TDibGraphic Dib = Picture.Graphic();
+    TDibGraphic Dib = LoadWholePicture(Src);
     int W = Dib.Width(), H = Dib.Height();
     FitSizeToBox(W, H, Box, Box);
     TJpegGraphic Jpeg;
@@ -101,9 +99,7 @@ void ExpectThumbnailFile(const std::string& Path, int W, int H, int XDpi, int YD
 }
 
 TDibGraphic Decode(const std::string& Path) {
-    TPicture P;
-    P.LoadFromFile(Path);
-    return P.Graphic();
+    return LoadWholePicture(Path);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The BMP reader refuses a file whose declarations do not hold, and still reads the valid
 // neighbours of each fault. Every fixture is a tiny bitmap built field by field.
-#include "Picture.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -166,19 +166,19 @@ TEST(BmpReader, DeclarationsThatDoNotHoldMakeTheFileUnreadable) {
         TBmpFixture F;
         C.Change(F);
         const std::vector<std::uint8_t> Bytes = F.Bytes();
-        TPicture P;
+        TDibGraphic P;
         std::string Error = "(decoded)";
         try {
-            P.LoadFromMemory(Bytes.data(), Bytes.size(), "bmp");
+            P = LoadWholePicture(Bytes.data(), Bytes.size(), "bmp");
         } catch (const EInvalidGraphic& E) {
             Error = E.what();
         }
         if (C.Decodes) {
             EXPECT_EQ(Error, "(decoded)") << C.Name;
-            EXPECT_EQ(P.Graphic().Width(), F.Width) << C.Name;
+            EXPECT_EQ(P.Width(), F.Width) << C.Name;
         } else {
             EXPECT_EQ(Error, "Bitmap image is not valid") << C.Name;
-            EXPECT_TRUE(P.Graphic().Empty()) << C.Name;
+            EXPECT_TRUE(P.Empty()) << C.Name;
         }
     }
 }

@@ -1,13 +1,14 @@
 // Pictures decoded straight to the size that fits a box.
 #include "FittedPicture.h"
+#include "Picture.h"
 
 #include "ImageFormatTransform.h"
-#include "Picture.h"
 #include "ResizeTransform.h"
 
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,9 @@ namespace {
 // What the fitted picture must equal: the whole picture decoded, fitted, resampled with
 // Lanczos-3 and made true colour.
 TDibGraphic FittedAsAWhole(const std::string& Path, int MaxWidth, int MaxHeight) {
-    TPicture Picture;
-    Picture.LoadFromFile(Path);
-    std::int32_t W = Picture.Graphic().Width();
-    std::int32_t H = Picture.Graphic().Height();
+    const TDibGraphic Picture = LoadWholePicture(Path);
+    std::int32_t W = Picture.Width();
+    std::int32_t H = Picture.Height();
     FitSizeToBox(W, H, MaxWidth, MaxHeight);
     TResizeTransform Resize;
     Resize.TargetWidth = W;
@@ -32,7 +32,7 @@ TDibGraphic FittedAsAWhole(const std::string& Path, int MaxWidth, int MaxHeight)
     Resize.Interpolate = true;
     Resize.Filter = kLanczosFilter;
     TDibGraphic Result;
-    Resize.ApplyOnDest(Picture.Graphic(), Result);
+    Resize.ApplyOnDest(Picture, Result);
     TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Result);
     return Result;
 }
@@ -166,8 +166,7 @@ TEST(LoadFittedPicture, DecoderWarningsOfASideOfOneShowOnlyWhenReadToTheEnd) {
         int Whole = 0;
         {
             const TWarningCount Count;
-            TPicture Picture;
-            Picture.LoadFromFile(Dir / Name);
+            LoadWholePicture(Dir / Name);
             Whole = Count.Seen();
         }
         ASSERT_GT(Whole, 0) << Name << ": the sample must make libpng warn";

@@ -1,9 +1,8 @@
 // The JPEG writer: the file's structure parsed marker by marker, and its failures.
 #include "JpegGraphic.h"
-#include "Picture.h"
-
 #include "JpegStructure.h"
 #include "TestFiles.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +100,9 @@ TEST(JpegGraphic, ProgressiveQuality85FileStructure) {
         ExpectJfif(S, 300, 150);
         ExpectYCbCr420(S);
         // And it reads back as the picture written.
-        TPicture Back;
-        Back.LoadFromFile(Dir / "p.jpg");
-        EXPECT_EQ(Back.Graphic().PixelFormat(), TPixelFormat::pfTrueColor);
-        EXPECT_EQ(Back.Graphic().XDpi, 300);
+        const TDibGraphic Back = LoadWholePicture(Dir / "p.jpg");
+        EXPECT_EQ(Back.PixelFormat(), TPixelFormat::pfTrueColor);
+        EXPECT_EQ(Back.XDpi, 300);
     }
 }
 
@@ -173,14 +171,13 @@ TEST(JpegGraphic, LargeStreamReadsBack) {
     J.Quality = 100;
     J.SaveToFile(Dir / "big.jpg");
     EXPECT_GT(fs::file_size(Dir / "big.jpg"), 100000u);
-    TPicture Back;
-    Back.LoadFromFile(Dir / "big.jpg");
-    ASSERT_EQ(Back.Graphic().Width(), 512);
-    ASSERT_EQ(Back.Graphic().Height(), 512);
+    const TDibGraphic Back = LoadWholePicture(Dir / "big.jpg");
+    ASSERT_EQ(Back.Width(), 512);
+    ASSERT_EQ(Back.Height(), 512);
     int Worst = 0;
     for (int Y = 0; Y < 512; ++Y) {
         for (std::size_t I = 0; I < J.RowBytes(); ++I) {
-            Worst = std::max(Worst, std::abs(Back.Graphic().ScanLine(Y)[I] - J.ScanLine(Y)[I]));
+            Worst = std::max(Worst, std::abs(Back.ScanLine(Y)[I] - J.ScanLine(Y)[I]));
         }
     }
     EXPECT_LE(Worst, 8);

@@ -1,4 +1,5 @@
-// The readers behind TPicture: BMP of our own, JPEG over libjpeg, PNG over libpng.
+// The picture readers, each picture decoded whole: BMP of our own, JPEG over libjpeg, PNG over
+// libpng.
 #include "Picture.h"
 #include "PictureReaders.h"
 
@@ -7,6 +8,7 @@
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,7 @@ namespace {
 const std::string kData = SampleData();
 
 TDibGraphic Load(const std::string& Path) {
-    TPicture P;
-    P.LoadFromFile(Path);
-    return P.Graphic();
+    return LoadWholePicture(Path);
 }
 
 std::string LoadError(const std::string& Path) {
@@ -162,11 +162,9 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
 
 TEST(PictureLoader, FromMemoryMatchesFromFile) {
     const auto Bytes = ReadWholeFile(kData + "/pngsuite/basn2c08.png");
-    TPicture P;
-    P.LoadFromMemory(Bytes.data(), Bytes.size(), "PNG");
-    EXPECT_EQ(MaxDifference(P.Graphic(), Load(kData + "/pngsuite/basn2c08.png")), 0);
-    EXPECT_THROW(P.LoadFromMemory(Bytes.data(), Bytes.size(), "gif"), EInvalidGraphic);
-    EXPECT_TRUE(P.Graphic().Empty());
+    const TDibGraphic P = LoadWholePicture(Bytes.data(), Bytes.size(), "PNG");
+    EXPECT_EQ(MaxDifference(P, Load(kData + "/pngsuite/basn2c08.png")), 0);
+    EXPECT_THROW(LoadWholePicture(Bytes.data(), Bytes.size(), "gif"), EInvalidGraphic);
 }
 
 // bmpsuite's "good" files: every one decodes, and the variants of one picture agree.
@@ -239,10 +237,8 @@ TEST(BmpReader, DamagedFilesFail) {
     EXPECT_NE(LoadError(Dir / "empty.bmp"), "(loaded)");
     // The "bad" suite must never crash; whatever decodes is a well-formed picture.
     for (const auto& Entry : fs::directory_iterator(kData + "/bmpsuite/b")) {
-        TPicture P;
         try {
-            P.LoadFromFile(Entry.path());
-            EXPECT_GT(P.Graphic().Width(), 0);
+            EXPECT_GT(Load(Entry.path()).Width(), 0);
         } catch (const EInvalidGraphic&) {
         }
     }
@@ -514,7 +510,8 @@ TEST(JpegReader, DeclaredSizeCheckedAgainstTheData) {
             bool Start(const TPictureInfo&) noexcept override { return Started = true; }
             bool Row(int, const std::uint8_t*) noexcept override { return true; }
         } Spy;
-        EXPECT_THROW(ReadJpeg(Bytes.data(), Bytes.size(), Spy), EInvalidGraphic);
+        TMemorySource Source(Bytes.data(), Bytes.size());
+        EXPECT_THROW(ReadJpeg(Source, Spy), EInvalidGraphic);
         EXPECT_FALSE(Spy.Started) << Progressive;
     }
 }

@@ -3,6 +3,7 @@
 #include "ResizeTransform.h"
 #include "RowResampler.h"
 
+#include "CaseNames.h"
 #include "PictureCompare.h"
 
 #include <gtest/gtest.h>
@@ -292,8 +293,25 @@ TEST(ResizeFilters, TableEntries) {
     EXPECT_LT(ResizeFilterWeight(kLanczosFilter, 1.5), 0.0); // the negative lobe
 }
 
-// The vector kernels of the vertical pass against the plain one: the very same pixels.
-TEST(ResizeTransform, EveryKernelGivesTheSamePixels) {
+// The vector kernels of the vertical pass against the plain one: the very same pixels. A
+// kernel that this processor lacks cannot run here, and its case says so.
+struct KernelCase {
+    const char* Case;
+    int Kernel;        // as TRowResampler::SelectKernel numbers them
+    const char* Needs; // the instructions it is built on
+};
+
+class ResizeKernel : public ::testing::TestWithParam<KernelCase> {
+protected:
+    // Back to the best usable kernel, the one the other tests run with.
+    void TearDown() override { TRowResampler::SelectKernel(2) || TRowResampler::SelectKernel(1); }
+};
+
+TEST_P(ResizeKernel, GivesTheSamePixelsAsThePlainOne) {
+    const KernelCase& K = GetParam();
+    if (!TRowResampler::SelectKernel(K.Kernel)) {
+        GTEST_SKIP() << "this processor lacks " << K.Needs << ", which the kernel needs";
+    }
     // The last one opens 73 output rows at once: every batch size of the kernels.
     const SizeCase Cases[] = {
         {640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}, {20, 11, 90, 73}};
@@ -301,13 +319,15 @@ TEST(ResizeTransform, EveryKernelGivesTheSamePixels) {
         const TDibGraphic Src = TestPicture(C.SrcW, C.SrcH);
         ASSERT_TRUE(TRowResampler::SelectKernel(0));
         const TDibGraphic Plain = Resize(Src, C.DstW, C.DstH);
-        for (int Kernel = 1; Kernel < 3; ++Kernel) {
-            if (!TRowResampler::SelectKernel(Kernel)) {
-                continue;
-            }
-            const TDibGraphic Fast = Resize(Src, C.DstW, C.DstH);
-            EXPECT_EQ(Psnr(Fast, Plain), 99) << "kernel " << Kernel << " " << C.SrcW;
-        }
+        ASSERT_TRUE(TRowResampler::SelectKernel(K.Kernel));
+        const TDibGraphic Fast = Resize(Src, C.DstW, C.DstH);
+        EXPECT_EQ(Psnr(Fast, Plain), 99)
+            << C.SrcW << " x " << C.SrcH << " to " << C.DstW << " x " << C.DstH;
     }
-    TRowResampler::SelectKernel(2) || TRowResampler::SelectKernel(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorKernels, ResizeKernel,
+                         ::testing::Values(KernelCase{"Avx2", 1, "AVX2"},
+                                           KernelCase{"Avx512Vnni", 2,
+                                                      "AVX-512 F and BW with VNNI"}),
+                         TCaseName());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "CaseNames.h"
 #include "DosDateTime.h"
 #include "FileSystem.h"
 #include "TestFiles.h"
@@ -16,6 +17,7 @@ namespace {
 const bool kLocaleSet = std::setlocale(LC_ALL, "") != nullptr;
 
 struct MaskCase {
+    const char* Case;
     const char* Name;
     const char* Pattern;
     bool Matches;
@@ -28,27 +30,41 @@ TEST_P(MatchesMaskTest, FollowsTheWildcardRules) {
     EXPECT_EQ(MatchesMask(C.Name, C.Pattern), C.Matches) << C.Name << " ~ " << C.Pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MatchesMaskTest,
-    ::testing::Values(
-        MaskCase{"photo.jpg", "*.jpg", true}, MaskCase{"photo.JPG", "*.jpg", true},
-        MaskCase{"PHOTO.jpg", "photo.JPG", true}, MaskCase{"photo.jpeg", "*.jpg", false},
-        MaskCase{"photo.jpg.bak", "*.jpg", false}, MaskCase{".jpg", "*.jpg", true},
-        MaskCase{"a.b.jpg", "*.jpg", true}, MaskCase{"abc", "a?c", true},
-        MaskCase{"ac", "a?c", false}, MaskCase{"abbc", "a?c", false},
-        MaskCase{"index007.html", "index*.html", true},
-        MaskCase{"myindex.html", "index*.html", false}, MaskCase{"a*b", "a*b", true},
-        MaskCase{"aXbXb", "a*b", true}, MaskCase{"aXbXc", "a*b", false}, MaskCase{"", "*", true},
-        MaskCase{"", "?", false},
-        // "?" is one character, not one byte; case per character.
-        MaskCase{"\xC3\xA5.jpg", "?.jpg", true}, MaskCase{"\xC3\x85.JPG", "\xC3\xA5.jpg", true},
-        MaskCase{"\xC3\xB6.jpg", "\xC3\xA5.jpg", false},
-        // A byte that is not UTF-8 is one character matching only itself.
-        MaskCase{"\xFF.jpg", "?.jpg", true}, MaskCase{"\xFF.jpg", "\xFF.JPG", true},
-        MaskCase{"\xFE.jpg", "\xFF.jpg", false},
-        // A final ".*" also matches a name without an extension.
-        MaskCase{"README", "*.*", true}, MaskCase{"a.b", "*.*", true}, MaskCase{"a", "a.*", true},
-        MaskCase{"ab", "a.*", false}, MaskCase{"README", "*.", false}));
+const MaskCase kMaskCases[] = {
+    {"StarBeforeTheExtension", "photo.jpg", "*.jpg", true},
+    {"ExtensionInOtherCase", "photo.JPG", "*.jpg", true},
+    {"WholeNameInOtherCase", "PHOTO.jpg", "photo.JPG", true},
+    {"LongerExtension", "photo.jpeg", "*.jpg", false},
+    {"TextAfterTheExtension", "photo.jpg.bak", "*.jpg", false},
+    {"StarMatchesNothing", ".jpg", "*.jpg", true},
+    {"StarMatchesDots", "a.b.jpg", "*.jpg", true},
+    {"QuestionMarkOneCharacter", "abc", "a?c", true},
+    {"QuestionMarkNotNone", "ac", "a?c", false},
+    {"QuestionMarkNotTwo", "abbc", "a?c", false},
+    {"StarInTheMiddle", "index007.html", "index*.html", true},
+    {"StarInTheMiddleNotAtTheStart", "myindex.html", "index*.html", false},
+    {"StarMatchesAStar", "a*b", "a*b", true},
+    {"StarBacktracks", "aXbXb", "a*b", true},
+    {"StarBacktracksToNoMatch", "aXbXc", "a*b", false},
+    {"StarMatchesTheEmptyName", "", "*", true},
+    {"QuestionMarkNotTheEmptyName", "", "?", false},
+    // "?" is one character, not one byte; case per character.
+    {"QuestionMarkOneUtf8Character", "\xC3\xA5.jpg", "?.jpg", true},
+    {"Utf8LetterInOtherCase", "\xC3\x85.JPG", "\xC3\xA5.jpg", true},
+    {"Utf8LetterOtherLetter", "\xC3\xB6.jpg", "\xC3\xA5.jpg", false},
+    // A byte that is not UTF-8 is one character matching only itself.
+    {"QuestionMarkOneStrayByte", "\xFF.jpg", "?.jpg", true},
+    {"StrayByteMatchesItself", "\xFF.jpg", "\xFF.JPG", true},
+    {"StrayByteNotAnother", "\xFE.jpg", "\xFF.jpg", false},
+    // A final ".*" also matches a name without an extension.
+    {"StarDotStarWithoutExtension", "README", "*.*", true},
+    {"StarDotStarWithExtension", "a.b", "*.*", true},
+    {"DotStarWithoutExtension", "a", "a.*", true},
+    {"DotStarNotAnotherName", "ab", "a.*", false},
+    {"FinalDotNeedsADot", "README", "*.", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MatchesMaskTest, ::testing::ValuesIn(kMaskCases), TCaseName());
 
 class FileSearchTest : public ::testing::Test {
 protected:
@@ -112,6 +128,7 @@ TEST_F(FileSearchTest, SearchesTheCurrentDirectoryWithoutAFolderPart) {
 }
 
 struct ExistsCase {
+    const char* Case;
     const char* Name;
     bool Exists;
 };
@@ -137,16 +154,23 @@ TEST_P(FileExistsTest, FindsFilesButNotFolders) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FileExistsTest,
-                         ::testing::Values(ExistsCase{"pic.jpg", true}, ExistsCase{"PIC.JPG", true},
-                                           ExistsCase{"*.jpg", true}, ExistsCase{"p?c.*", true},
-                                           ExistsCase{"pic.jpeg", false},
-                                           ExistsCase{"folder.png", false},
-                                           ExistsCase{"*.png", false}, ExistsCase{"sub", false},
-                                           ExistsCase{"sub/inner.bmp", true},
-                                           ExistsCase{"sub/*.BMP", true}, ExistsCase{"sub/", false},
-                                           ExistsCase{"nope/inner.bmp", false},
-                                           ExistsCase{"", false}));
+const ExistsCase kExistsCases[] = {
+    {"LowerCaseName", "pic.jpg", true},
+    {"UpperCaseName", "PIC.JPG", true},
+    {"StarMask", "*.jpg", true},
+    {"QuestionMarkMask", "p?c.*", true},
+    {"NoSuchFile", "pic.jpeg", false},
+    {"FolderByName", "folder.png", false},
+    {"FolderByMask", "*.png", false},
+    {"FolderWithoutExtension", "sub", false},
+    {"FileInASubFolder", "sub/inner.bmp", true},
+    {"MaskInASubFolder", "sub/*.BMP", true},
+    {"FolderWithFinalSlash", "sub/", false},
+    {"MissingFolder", "nope/inner.bmp", false},
+    {"EmptyName", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FileExistsTest, ::testing::ValuesIn(kExistsCases), TCaseName());
 
 TEST(FileExists, FirstReportedEntryDecides) {
     TempDir Dir;

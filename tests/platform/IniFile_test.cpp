@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "CaseNames.h"
 #include "Exceptions.h"
 #include "FileSearch.h"
 #include "FileSystem.h"
@@ -88,6 +89,7 @@ TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
 }
 
 struct IntCase {
+    const char* Case;
     const char* Text;
     std::int32_t Value;
 };
@@ -101,19 +103,39 @@ TEST_P(IniInteger, ConvertsOrGivesTheDefault) {
     EXPECT_EQ(TIniFile(Dir / "x.ini").ReadInteger("Settings", "N", -777), C.Value) << C.Text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IniInteger,
-    ::testing::Values(IntCase{"99", 99}, IntCase{" 12 ", 12}, IntCase{"-3", -3}, IntCase{"+5", 5},
-                      IntCase{"007", 7}, IntCase{"0x10", 16}, IntCase{"0X1f", 31},
-                      IntCase{"$ff", 255}, IntCase{"x10", 16}, IntCase{"X7FFFFFFF", 2147483647},
-                      IntCase{"-$10", -16}, IntCase{"$FFFFFFFF", -1},
-                      IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", INT32_MIN},
-                      IntCase{"16744576", 16744576}, IntCase{"abc", -777}, IntCase{"", -777},
-                      IntCase{"2147483648", -777}, IntCase{"-2147483649", -777},
-                      IntCase{"$100000000", -777}, IntCase{"0x", -777}, IntCase{"$", -777},
-                      IntCase{"-", -777}, IntCase{"1.5", -777}, IntCase{"1 2", -777},
-                      IntCase{"12abc", -777}, IntCase{"0xg", -777},
-                      IntCase{"99999999999999999999", -777}, IntCase{"\"5\"", 5}));
+const IntCase kIntCases[] = {
+    {"Decimal", "99", 99},
+    {"BlanksAround", " 12 ", 12},
+    {"Negative", "-3", -3},
+    {"PlusSign", "+5", 5},
+    {"LeadingZeros", "007", 7},
+    {"HexWith0x", "0x10", 16},
+    {"HexWith0XInMixedCase", "0X1f", 31},
+    {"HexWithDollar", "$ff", 255},
+    {"HexWithX", "x10", 16},
+    {"HexWithCapitalX", "X7FFFFFFF", 2147483647},
+    {"NegativeHex", "-$10", -16},
+    {"HexAllBitsSet", "$FFFFFFFF", -1},
+    {"LargestInteger", "2147483647", 2147483647},
+    {"SmallestInteger", "-2147483648", INT32_MIN},
+    {"ColourValue", "16744576", 16744576},
+    {"LettersOnly", "abc", -777},
+    {"EmptyValue", "", -777},
+    {"OneAboveTheLargest", "2147483648", -777},
+    {"OneBelowTheSmallest", "-2147483649", -777},
+    {"HexBeyond32Bits", "$100000000", -777},
+    {"Bare0x", "0x", -777},
+    {"BareDollar", "$", -777},
+    {"BareMinus", "-", -777},
+    {"Fraction", "1.5", -777},
+    {"TwoNumbers", "1 2", -777},
+    {"TrailingLetters", "12abc", -777},
+    {"HexWithANonHexDigit", "0xg", -777},
+    {"TwentyDigits", "99999999999999999999", -777},
+    {"QuotedNumber", "\"5\"", 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, IniInteger, ::testing::ValuesIn(kIntCases), TCaseName());
 
 TEST(StrToIntDef, RefusesBlanksAroundTheText) {
     EXPECT_EQ(StrToIntDef(" 5", 1), 1);

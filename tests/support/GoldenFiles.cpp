@@ -1,5 +1,7 @@
 #include "GoldenFiles.h"
 
+#include "TestFiles.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -63,4 +65,8 @@ testing::AssertionResult SameAsFile(const std::string& Actual, const std::string
            << Actual.size() << " written) first on line " << Line << ", byte " << At + 1
            << ":\n  expected: " << VisibleLine(Expected, Begin)
            << "\n  written:  " << VisibleLine(Actual, Begin);
+}
+
+testing::AssertionResult SameAsGolden(const std::string& Path, const std::string& Name) {
+    return SameAsFile(ReadTestFile(Path), TestSourcePath("generator/golden/" + Name));
 }

@@ -68,6 +68,27 @@ std::string ReadTestFile(const std::string& Path) {
     return Text.str();
 }
 
+void MakeTestDir(const std::string& Path) {
+    std::error_code Ec;
+    fs::create_directories(Path, Ec);
+    if (Ec) {
+        ADD_FAILURE() << "cannot make the folder " << Path << ": " << Ec.message();
+    }
+}
+
+bool TestPathExists(const std::string& Path) {
+    std::error_code Ec;
+    return fs::exists(Path, Ec);
+}
+
+std::string PatternBytes(std::size_t Count) {
+    std::string Bytes(Count, '\0');
+    for (std::size_t I = 0; I < Count; ++I) {
+        Bytes[I] = static_cast<char>((I * 7 + I / 8192) & 0xFF);
+    }
+    return Bytes;
+}
+
 TBoundSocket::TBoundSocket(const std::string& Path) {
     sockaddr_un Addr{};
     if (Path.size() >= sizeof Addr.sun_path) {

@@ -1,5 +1,5 @@
-// Small helpers for tests that touch files: a fresh temporary folder per test, and
-// whole-file read and write.
+// Small helpers for tests that touch files: a fresh temporary folder per test, whole-file
+// read and write, folders made and looked for, and a text whose blocks can be told apart.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,8 @@ public:
 
     // Absolute path of the folder, without a final "/".
     const std::string& Path() const { return FPath; }
+    // Path() with a final "/", as folders are given to the generator.
+    std::string Folder() const { return FPath + "/"; }
     // Path() + "/" + Name.
     std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
 
@@ -34,6 +36,13 @@ void WriteTestFile(const std::string& Path, const std::string& Bytes);
 void WriteTestBytes(const std::string& Path, const std::vector<std::uint8_t>& Bytes);
 // The whole content of Path; empty when it cannot be read.
 std::string ReadTestFile(const std::string& Path);
+// Makes the folder Path and the folders above it that are missing; fails the test when it
+// cannot.
+void MakeTestDir(const std::string& Path);
+// True when a file or folder stands at Path (for a link: at its target).
+bool TestPathExists(const std::string& Path);
+// A text of Count bytes with a pattern that shows shifted or lost blocks.
+std::string PatternBytes(std::size_t Count);
 
 // A Unix-domain socket bound at Path, so a socket file stands there until the object goes.
 // Fd() is -1 when the socket could not be made or bound.

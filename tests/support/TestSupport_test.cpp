@@ -1,6 +1,7 @@
 // The shared test helpers whose edge cases matter: the comparison of a written text
-// with an expected file (exact bytes, a message that leads to the first differing line)
-// and the picture nearness measure.
+// with an expected file (exact bytes, a message that leads to the first differing line),
+// the picture nearness measure and the case names made of texts.
+#include "CaseNames.h"
 #include "GoldenFiles.h"
 #include "PictureCompare.h"
 #include "TestFiles.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,27 @@ TEST(TestSourcePath, NamesTheFilesOfTheTestsFolder) {
     EXPECT_TRUE(SameAsFile(ReadTestFile(TestSourcePath("support/TestSupport_test.cpp")),
                            TestSourcePath("support/TestSupport_test.cpp")));
     EXPECT_FALSE(ReadTestFile(TestSourcePath("CMakeLists.txt")).empty());
+}
+
+TEST(CaseNamesOf, GivesPlainUniqueNamesInTheOrderOfTheTexts) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Texts, Names;
+    };
+    const Case Cases[] = {
+        {"plain names stay", {"Abc_09", "x"}, {"Abc_09", "x"}},
+        {"every other byte one underscore",
+         {"png_basn0g01.png", "a-b c", "\xC3\xA5r", "q\"/.#<>"},
+         {"png_basn0g01_png", "a_b_c", "__r", "q______"}},
+        {"the empty text", {""}, {"_"}},
+        {"names alike after the change numbered",
+         {"a.b", "a-b", "a_b", "a b"},
+         {"a_b", "a_b_2", "a_b_3", "a_b_4"}},
+        {"a number already given skipped", {"x_2", "x", "x"}, {"x_2", "x", "x_3"}},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(CaseNamesOf(C.Texts), C.Names) << C.Name;
+    }
 }
 
 TDibGraphic Filled(int W, int H, TPixelFormat Format, std::uint8_t Value) {

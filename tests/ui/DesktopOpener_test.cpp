@@ -1,41 +1,29 @@
-// The shell's "open" through the desktop's opener: what the opener reports decides the
-// result, and the file reaches it with its full path.
+// The shell's "open" through the desktop's opener: the request returns at once, the
+// windows take input while the desktop works, and what the opener reports when it ends,
+// however late, is the answer; the file reaches it with its full path.
 #include "DesktopOpener.h"
 #include "Dialogs.h"
+#include "StandInOpener.h"
 
 #include <QDir>
-#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
-// A folder with a stand-in "xdg-open" that notes its argument, takes Seconds and exits
-// with Status, put first on PATH for the object's lifetime.
-class TFakeOpener {
-public:
-    explicit TFakeOpener(int Status, int Seconds = 0) : FPath(qgetenv("PATH")) {
-        QFile Script(FDir.filePath("xdg-open"));
-        if (!Script.open(QIODevice::WriteOnly)) {
-            return;
-        }
-        Script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep %3\nexit %2\n")
-                         .arg(Asked(), QString::number(Status), QString::number(Seconds))
-                         .toUtf8());
-        Script.close();
-        Script.setPermissions(Script.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", (FDir.path() + ":" + FPath).toUtf8());
+// The answer of one request, once it has come.
+struct TAnswer {
+    std::optional<bool> Opened;
+    int Count = 0;
+    TOpenAnswer Take() {
+        return [this](bool Value) {
+            Opened = Value;
+            ++Count;
+        };
     }
-    ~TFakeOpener() { qputenv("PATH", FPath); }
-    QString Asked() const { return FDir.filePath("asked.txt"); }
-    QString AskedFor() const {
-        QFile F(Asked());
-        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-    }
-
-private:
-    QTemporaryDir FDir;
-    QByteArray FPath;
 };
 
 } // namespace
@@ -43,44 +31,71 @@ private:
 class DesktopOpenerTest : public QObject {
     Q_OBJECT
 private slots:
-    void resultIsWhatTheOpenerReports_data();
-    void resultIsWhatTheOpenerReports();
+    void answerIsWhatTheOpenerReports_data();
+    void answerIsWhatTheOpenerReports();
+    void windowsTakeInputWhileTheOpenerWorks();
     void relativeFileIsTakenInItsDirectory();
 };
 
-void DesktopOpenerTest::resultIsWhatTheOpenerReports_data() {
+void DesktopOpenerTest::answerIsWhatTheOpenerReports_data() {
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("seconds");
     QTest::addColumn<bool>("opened");
-    // xdg-open: 0 done, 3 no program for the file, 4 the program failed to start.
-    QTest::newRow("opened") << 0 << 0 << true;
-    QTest::newRow("no handler") << 3 << 0 << false;
-    QTest::newRow("browser refused to start") << 4 << 0 << false;
-    // Still running the browser when the wait is over: taken as shown.
-    QTest::newRow("opener busy past the wait") << 3 << 2 << true;
+    QTest::newRow("opened") << TStandInOpener::kOpened << true;
+    QTest::newRow("no handler") << TStandInOpener::kNoProgram << false;
+    QTest::newRow("browser refused to start") << TStandInOpener::kFailed << false;
 }
 
-void DesktopOpenerTest::resultIsWhatTheOpenerReports() {
+void DesktopOpenerTest::answerIsWhatTheOpenerReports() {
     QFETCH(int, status);
-    QFETCH(int, seconds);
     QFETCH(bool, opened);
-    TFakeOpener Opener(status, seconds);
+    TStandInOpener Opener(status);
     QTemporaryDir Pics;
     const QString Page = Pics.filePath("album å.html");
-    QCOMPARE(OpenWithDesktop(Page.toStdString(), seconds > 0 ? 500 : 2000), opened);
-    QTRY_COMPARE(Opener.AskedFor(), Page);
+    TAnswer Answer;
+    OpenWithDesktop(Page.toStdString(), Answer.Take());
+    QTRY_VERIFY(Answer.Opened.has_value());
+    QCOMPARE(*Answer.Opened, opened);
+    QCOMPARE(Opener.Asked(), QStringList{Page});
+    QCOMPARE(Answer.Count, 1);
+}
+
+void DesktopOpenerTest::windowsTakeInputWhileTheOpenerWorks() {
+    // An opener that runs until it is told, as one that keeps the browser in the
+    // foreground; it fails in the end, long after any wait a program might have set.
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    QLineEdit Edit;
+    Edit.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Edit));
+    TAnswer Answer;
+    OpenWithDesktop("/pics/album.html", Answer.Take());
+    QTRY_COMPARE(Opener.AskedFor(), QStringLiteral("/pics/album.html"));
+    // Keys typed meanwhile act at once, where they were typed.
+    for (const char Key : {'t', 'y', 'p', 'e', 'd'}) {
+        QTest::keyClick(Edit.windowHandle(), Key);
+    }
+    QCOMPARE(Edit.text(), QStringLiteral("typed"));
+    QVERIFY(!Answer.Opened);
+    Opener.Release(TStandInOpener::kFailed);
+    QTRY_VERIFY(Answer.Opened.has_value());
+    QCOMPARE(*Answer.Opened, false);
+    QCOMPARE(Answer.Count, 1);
 }
 
 void DesktopOpenerTest::relativeFileIsTakenInItsDirectory() {
-    TFakeOpener Opener(3);
+    TStandInOpener Opener(TStandInOpener::kNoProgram);
     QTemporaryDir Pics;
-    QVERIFY(!DialogService().ShellOpen("album.html", Pics.path().toStdString()));
-    QTRY_COMPARE(Opener.AskedFor(), Pics.filePath("album.html"));
+    TAnswer First;
+    DialogService().ShellOpen("album.html", Pics.path().toStdString(), First.Take());
+    QTRY_VERIFY(First.Opened.has_value());
+    QVERIFY(!*First.Opened);
+    QCOMPARE(Opener.AskedFor(), Pics.filePath("album.html"));
     const QString Previous = QDir::currentPath();
     QDir::setCurrent(Pics.path());
-    DialogService().ShellOpen("index.html", "");
+    TAnswer Second;
+    DialogService().ShellOpen("index.html", "", Second.Take());
     QDir::setCurrent(Previous);
-    QTRY_COMPARE(Opener.AskedFor(), QDir(Pics.path()).canonicalPath() + "/index.html");
+    QTRY_VERIFY(Second.Opened.has_value());
+    QCOMPARE(Opener.AskedFor(), QDir(Pics.path()).canonicalPath() + "/index.html");
 }
 
 QTEST_MAIN(DesktopOpenerTest)

@@ -6,8 +6,11 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Form.h"
+#include "HelpWindow.h"
+#include "ModalRun.h"
 #include "RecordingDialogs.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +64,12 @@ private slots:
     void helpRequestsCarryHelpFile();
     void errorBoxHasApplicationTitle();
     void formKeys();
+    void boxBelongsToTheWindowOfTheWork_data();
+    void boxBelongsToTheWindowOfTheWork();
+    void keyThatClosesABoxEndsThere_data();
+    void keyThatClosesABoxEndsThere();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
     void programFolderFollowsExeName();
 };
 
@@ -162,7 +172,9 @@ void DialogsTest::screenlessServiceWritesAndAnswersNo() {
     QCOMPARE(Color.Color, 255);
     QCOMPARE(DialogService().BrowseForFolder("Select"), std::optional<std::string>());
     Application().HelpJump("STEP_1");
-    DialogService().ShellOpen("index.html", "");
+    std::optional<bool> Opened;
+    DialogService().ShellOpen("index.html", "", [&](bool Value) { Opened = Value; });
+    QCOMPARE(Opened, std::optional<bool>(false)); // at once: there is no browser to ask
     // Nothing was shown that anyone would have to close.
     for (const QWidget* W : QApplication::topLevelWidgets()) {
         QVERIFY(!W->isVisible());
@@ -268,6 +280,134 @@ void DialogsTest::formKeys() {
     QVERIFY(Form.isVisible()); // Esc pressed the button, which closes nothing by itself
     QCOMPARE(Dialogs.Calls.size(), std::size_t(1));
     QCOMPARE(Dialogs.Calls[0].HelpRequest.Context, 180);
+}
+
+void DialogsTest::boxBelongsToTheWindowOfTheWork_data() {
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("the form is active") << "form" << "form";
+    QTest::newRow("its help window is active") << "help" << "form";
+    QTest::newRow("a modal form over it") << "modal" << "modal";
+    QTest::newRow("no form is shown") << "none" << "none";
+}
+
+void DialogsTest::boxBelongsToTheWindowOfTheWork() {
+    QFETCH(QString, active);
+    QFETCH(QString, owner);
+    TForm Form(nullptr, "Lumivar", 300, 200);
+    TForm Modal(&Form, "Advanced Settings", 200, 100);
+    THelpWindow Help;
+    if (active != "none") {
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Form));
+    }
+    if (active == "help") {
+        Help.show();
+        QVERIFY(QTest::qWaitForWindowActive(&Help));
+    }
+    QWidget* Found = nullptr;
+    if (active == "modal") {
+        QTimer::singleShot(0, [&] {
+            Found = WorkWindow();
+            Modal.close();
+        });
+        Modal.ShowModal();
+    } else {
+        Found = WorkWindow();
+    }
+    QWidget* Expected = owner == "form" ? &Form : owner == "modal" ? &Modal : nullptr;
+    QCOMPARE(Found, Expected);
+    Help.close();
+    Form.close();
+}
+
+void DialogsTest::keyThatClosesABoxEndsThere_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter held down") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false; // the box answers on its release
+}
+
+void DialogsTest::keyThatClosesABoxEndsThere() {
+    // A form whose focused button Enter presses, and that counts the keys it gets.
+    QFETCH(int, key);
+    QFETCH(bool, held);
+    TForm Form(nullptr, "Lumivar", 300, 200);
+    auto* Go = new QPushButton("&Go", &Form);
+    int Clicks = 0;
+    QObject::connect(Go, &QPushButton::clicked, [&] { ++Clicks; });
+    struct TKeyCount : QObject {
+        int Keys = 0;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            Keys += Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+            return false;
+        }
+    } Count;
+    Go->installEventFilter(&Count);
+    Form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&Form));
+    Go->setFocus();
+    bool Answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(Box);
+        QTest::keyPress(Box->windowHandle(), Qt::Key(key));
+        if (held) {
+            for (int I = 0; I < 3; ++I) { // the key's repeats, sent where the focus now is
+                QKeyEvent Repeat(QEvent::KeyPress, key, Qt::NoModifier, "\r", true);
+                QApplication::sendEvent(Go, &Repeat);
+            }
+        }
+        // The release goes where the window system sends it: to the box while it is open,
+        // else to the form.
+        QTest::keyRelease(Box->isVisible() ? Box->windowHandle() : Form.windowHandle(),
+                          Qt::Key(key));
+        Answered = !Box->isVisible();
+    });
+    DialogService().Warning("Selected directory does not contain supported image files !");
+    QVERIFY(Answered);
+    QCOMPARE(Count.Keys, 0);
+    QCOMPARE(Clicks, 0);
+    // The next stroke of the same key reaches the form as usual.
+    QTest::keyClick(Form.windowHandle(), Qt::Key(key));
+    QCOMPARE(Count.Keys, 2);
+    Form.close();
+}
+
+void DialogsTest::boxIsWideEnoughForItsTitle_data() {
+    QTest::addColumn<QString>("title");
+    for (const char* Title : {"PNG Error", "Warning", "Confirm", "Lumivar", "Scrivane"}) {
+        QTest::newRow(Title) << Title;
+    }
+}
+
+void DialogsTest::boxIsWideEnoughForItsTitle() {
+    // A short text makes a narrow box, and the window manager cuts its title ("PN…ror").
+    // Its title bar needs the title in a bold font, with the icon and the buttons beside.
+    QFETCH(QString, title);
+    int Width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(Box);
+        Width = Box->width();
+        QTest::keyClick(Box->windowHandle(), Qt::Key_Return);
+    });
+    if (title == "PNG Error") {
+        ShowPngWarning("x");
+    } else if (title == "Warning") {
+        DialogService().Warning("x");
+    } else if (title == "Confirm") {
+        DialogService().Confirm("x");
+    } else {
+        DialogService().Error(title.toStdString(), "x");
+    }
+    QFont Bold = DialogFont();
+    Bold.setBold(true);
+    Bold.setPixelSize(Bold.pixelSize() * 3 / 2);
+    QVERIFY2(Width >= QFontMetrics(Bold).horizontalAdvance(title) + 100,
+             qPrintable(QString::number(Width)));
 }
 
 void DialogsTest::programFolderFollowsExeName() {

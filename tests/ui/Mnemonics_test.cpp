@@ -45,7 +45,7 @@ struct TTwoButtons {
     void PressAltG() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
         // A pressed button shows itself down for a moment before it clicks.
-        QTest::qWait(250);
+        QTRY_VERIFY(!First->isDown() && !Second->isDown());
     }
 };
 
@@ -101,8 +101,10 @@ void MnemonicsTest::sharedLetterPressesTheFirstUsableControl() {
     T.PressAltG();
     QCOMPARE(T.FirstClicks, firstClicks);
     QCOMPARE(T.SecondClicks, secondClicks);
-    // A push button pressed by its letter leaves the focus where it was.
+    // A push button pressed by its letter leaves the focus where it was, and the edit
+    // never gets the letter, also when no control takes it.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(T.Edit));
+    QCOMPARE(T.Edit->text(), QString());
 }
 
 void MnemonicsTest::labelLetterFocusesItsBuddy() {

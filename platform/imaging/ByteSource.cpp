@@ -1,0 +1,119 @@
+#include "ByteSource.h"
+
+#include "ImagingErrors.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Every picture asks for large blocks that the next one asks for again: the resampler's rows,
+// libjpeg's buffers and, for a progressive JPEG, a coefficient buffer of the whole picture
+// (tens of megabytes). glibc maps blocks that large afresh and unmaps them when freed, and
+// trims the heap when its top is free, so that the system faults in and zeroes every page
+// again for the next picture. Kept in the heap instead (no separate mappings, a high trim
+// threshold), the next picture reuses the same pages; ReturnFreedPictureMemory gives them back
+// when no picture follows soon. Set once for the whole process, before the first picture.
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+    static std::once_flag Once;
+    std::call_once(Once, [] {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+#endif
+}
+
+} // namespace
+
+void ReturnFreedPictureMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+TMemorySource::TMemorySource(const void* Data, std::size_t Size)
+    : FData(static_cast<const std::uint8_t*>(Data)), FSize(Size) {}
+
+bool TMemorySource::Read(std::uint64_t Offset, void* Buffer, std::size_t Count) noexcept {
+    if (Offset > FSize || Count > FSize - Offset) {
+        return false;
+    }
+    if (Count > 0) {
+        std::memcpy(Buffer, FData + Offset, Count);
+    }
+    return true;
+}
+
+// Only regular files are pictures. The open never waits (a FIFO or a device would block a
+// plain open or read for ever); what it opened is then checked, so a name swapped for a FIFO
+// in between cannot block either.
+TFileSource::TFileSource(const std::string& FileName) {
+    KeepFreedMemoryForReuse();
+    FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat St{};
+    if (FFd < 0 || ::fstat(FFd, &St) != 0 || !S_ISREG(St.st_mode)) {
+        if (FFd >= 0) {
+            ::close(FFd);
+        }
+        throw EInvalidGraphic("Cannot open file " + FileName);
+    }
+    FSize = std::uint64_t(St.st_size);
+    FModifiedSeconds = St.st_mtim.tv_sec;
+    FModifiedNanoseconds = St.st_mtim.tv_nsec;
+}
+
+TFileSource::~TFileSource() {
+    ::close(FFd);
+}
+
+bool TFileSource::Read(std::uint64_t Offset, void* Buffer, std::size_t Count) noexcept {
+    if (Offset > FSize || Count > FSize - Offset) {
+        return false;
+    }
+    auto* Out = static_cast<std::uint8_t*>(Buffer);
+    while (Count > 0) {
+        const ssize_t Got = ::pread(FFd, Out, Count, off_t(Offset));
+        if (Got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (Got <= 0) {
+            return false; // a read error, or the file ends early: it was cut short
+        }
+        Out += Got;
+        Offset += std::uint64_t(Got);
+        Count -= std::size_t(Got);
+    }
+    return true;
+}
+
+bool TFileSource::Unchanged() const noexcept {
+    struct stat St{};
+    return ::fstat(FFd, &St) == 0 && std::uint64_t(St.st_size) == FSize &&
+           St.st_mtim.tv_sec == FModifiedSeconds && St.st_mtim.tv_nsec == FModifiedNanoseconds;
+}
+
+bool TSourceStream::Fill() noexcept {
+    const std::size_t Count = std::size_t(std::min<std::uint64_t>(kBufferSize, Left()));
+    FCount = 0;
+    if (!FSource.Read(FPosition, FBuffer, Count)) {
+        return false;
+    }
+    FCount = Count;
+    FPosition += Count;
+    return true;
+}
+
+void TSourceStream::Skip(std::uint64_t Count) noexcept {
+    FPosition += std::min(Count, Left());
+}
