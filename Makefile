@@ -3,8 +3,11 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FOLDER ?=
+# Debug information of the build (full, lines or none; CMake option LV_DEBUG_INFO): empty
+# keeps what the build folder has, full when new.
+DEBUG_INFO ?=
 
-.PHONY: all setup build run test test-sanitize fuzz format check-style clean
+.PHONY: all setup build run test test-sanitize fuzz format check-style check-format check-names clean
 
 all: build
 
@@ -12,7 +15,7 @@ setup:
 	@bash scripts/install-deps.sh
 
 build: setup
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(if $(DEBUG_INFO),-DLV_DEBUG_INFO=$(DEBUG_INFO))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -27,13 +30,14 @@ check-test-names: build
 	bash scripts/check-test-names.sh $(BUILD_DIR)
 
 # The whole test suite once more, built with AddressSanitizer (leak detection on) and
-# UndefinedBehaviorSanitizer; any report fails the run.
+# UndefinedBehaviorSanitizer; any report fails the run. Its objects carry line tables only
+# (enough for the reports), and it leaves out the benchmarks, which no test runs.
 ASAN_BUILD_DIR ?= build-asan
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 test-sanitize: setup
-	cmake -S . -B $(ASAN_BUILD_DIR) -DLV_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD_DIR) -DLV_SANITIZE=ON -DLV_DEBUG_INFO=lines -DLV_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
 	  ctest --output-on-failure --timeout 600 -j $(JOBS)
@@ -47,11 +51,19 @@ fuzz: setup
 
 # The code style (README, "Code style"): `format` renames to the naming rule (clang-tidy),
 # then formats (clang-format-19); `check-style` lists what differs and fails if anything does.
-format: setup
-	JOBS=$(JOBS) bash scripts/style.sh apply
+# The names are read from the build's compile database, so both build first;
+# `check-format` alone takes seconds and builds nothing.
+format: build
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) bash scripts/style.sh apply
 
-check-style: setup
-	JOBS=$(JOBS) bash scripts/style.sh check
+check-style: build
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) bash scripts/style.sh check
+
+check-format: setup
+	JOBS=$(JOBS) bash scripts/style.sh check-format
+
+check-names: build
+	JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) bash scripts/style.sh check-names
 
 clean:
 	rm -rf $(BUILD_DIR)

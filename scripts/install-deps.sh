@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  # the build
+  # the build (build-essential brings make, which the README's commands are)
   build-essential
   cmake
   pkg-config
@@ -28,6 +28,8 @@ packages=(
   clang-format-19
   clang-tidy
   clang-tools
+  # the style check lists the tracked files with git
+  git
   # the benchmarks' comparison with ImageMagick (bench/photo_bench.sh installs the photo
   # packages it builds its set from by itself)
   imagemagick

@@ -3,24 +3,29 @@
 #
 #   scripts/style.sh check          formatting and names; lists what differs, fails if anything does
 #   scripts/style.sh apply          names first (clang-tidy fixes), then formatting
-#   scripts/style.sh check-format | apply-format | check-names | apply-names
+#   scripts/style.sh check-format | apply-format | check-names | apply-names | review-names
 #
 # Formatting is clang-format-19 with .clang-format; no other clang-format version decides.
-# Names are clang-tidy 14's readability-identifier-naming with .clang-tidy. It needs a
-# compilation database: the script configures $STYLE_BUILD_DIR (default build-style) for the
-# normal build and for the fuzzers (clang, as scripts/fuzz.sh builds them), runs only the Qt
-# moc steps the sources include, and checks one command per tracked *.cpp; headers are
-# checked through the sources that include them.
+# Names are clang-tidy's readability-identifier-naming with .clang-tidy, one command per
+# tracked *.cpp from the compile database of the normal build ($BUILD_DIR, default build),
+# which must be built first (make build): the window tests include their moc output. The
+# fuzzers' sources come from the fuzz build's database ($FUZZ_BUILD_DIR, default build-fuzz,
+# configured here when it has none). Headers are checked through the sources that include them.
+#
+# Debian 12 has clang-tidy 14, Debian 13 clang-tidy 19, and they differ in one point: 19 also
+# checks the locals that QFETCH declares, 14 passes over names declared inside a macro. The
+# script checks those locals by their spelling as well, so that both versions give one answer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 clang_format=clang-format-19
-# The naming check does not depend on clang-tidy's version; Debian 12 names its clang-tidy 14.
-versioned() { if command -v "$1-14" >/dev/null 2>&1; then echo "$1-14"; else echo "$1"; fi; }
-clang_tidy=${CLANG_TIDY:-$(versioned clang-tidy)}
-apply_replacements=${CLANG_APPLY_REPLACEMENTS:-$(versioned clang-apply-replacements)}
-style_build=${STYLE_BUILD_DIR:-build-style}
+# Debian's clang-tidy package names the installed version's tools without a number.
+clang_tidy=${CLANG_TIDY:-clang-tidy}
+apply_replacements=${CLANG_APPLY_REPLACEMENTS:-clang-apply-replacements}
+build=${BUILD_DIR:-build}
+fuzz_build=${FUZZ_BUILD_DIR:-build-fuzz}
+names_db=$build/names-db
 jobs=${JOBS:-$(nproc)}
 
 need() {
@@ -54,23 +59,22 @@ apply_format() {
   echo "Formatting applied."
 }
 
-# Writes $style_build/db/compile_commands.json: one command per tracked *.cpp, from the normal
-# build (with the Qt tests, the benchmarks and the drawing tool) and from the fuzz build.
+# Writes $names_db/compile_commands.json: one command per tracked *.cpp, from the normal
+# build's database and, for the fuzzers, from the fuzz build's (configured when it has none,
+# as scripts/fuzz.sh configures it; no compiling).
 prepare_database() {
   need cmake
+  need python3
   need "$clang_tidy"
-  cmake -S . -B "$style_build/main" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF >/dev/null
-  # Qt test sources include the moc output of their own file.
-  local autogen
-  autogen=$(cmake --build "$style_build/main" --target help | awk '/_autogen$/ {print $2}')
-  if [ -n "$autogen" ]; then
-    # shellcheck disable=SC2086
-    cmake --build "$style_build/main" -j "$jobs" --target $autogen >/dev/null
+  if [ ! -f "$build/compile_commands.json" ]; then
+    echo "$build/compile_commands.json is missing: build first (make build)." >&2
+    exit 1
   fi
-  cmake -S fuzz -B "$style_build/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  mkdir -p "$style_build/db"
+  if [ ! -f "$fuzz_build/compile_commands.json" ]; then
+    cmake -S fuzz -B "$fuzz_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  fi
+  mkdir -p "$names_db"
   git ls-files -- '*.cpp' | python3 -c '
 import json, os, sys
 root, out, dbs = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -86,8 +90,15 @@ json.dump([chosen[f] for f in tracked if f in chosen], open(out, "w"), indent=1)
 missing = [os.path.relpath(f, root) for f in tracked if f not in chosen]
 if missing:
     print("Not built by any configuration, names not checked: " + " ".join(missing), file=sys.stderr)
-' "$root" "$style_build/db/compile_commands.json" \
-    "$style_build/main/compile_commands.json" "$style_build/fuzz/compile_commands.json"
+' "$root" "$names_db/compile_commands.json" \
+    "$build/compile_commands.json" "$fuzz_build/compile_commands.json"
+}
+
+# The locals that QFETCH declares, PascalCase as every local: clang-tidy 14 does not see them.
+# Prints a finding in clang-tidy's form for each one that is not.
+fetched_names() {
+  git grep -nE 'QFETCH\(.*, *[a-z_][A-Za-z0-9_]*\)' -- '*.cpp' '*.h' |
+    sed -E 's/^([^:]+):([0-9]+):.*QFETCH\(.*, *([a-z_][A-Za-z0-9_]*)\).*/\1:\2: warning: invalid case style for local variable '"'"'\3'"'"' declared by QFETCH (rename it and its column by hand)/' || true
 }
 
 # Headers of the project: those under its tracked top-level folders (never the build folders).
@@ -101,7 +112,7 @@ header_filter() {
 # each source's fixes there. Prints the findings, one per line, sorted and without repeats.
 run_names() {
   local fixes=${1:-}
-  local db=$style_build/db
+  local db=$names_db
   python3 -c 'import json,sys; [print(e["file"]) for e in json.load(open(sys.argv[1]))]' \
     "$db/compile_commands.json" |
     FIXES=$fixes TIDY=$clang_tidy DB=$db FILTER=$(header_filter) \
@@ -116,7 +127,7 @@ run_names() {
 check_names() {
   prepare_database
   local found
-  found=$(run_names)
+  found=$( (run_names; fetched_names) | sort -u)
   if [ -n "$found" ]; then
     echo "Names not as the naming rule wants them (make format fixes them):" >&2
     sed 's/^/  /' <<<"$found" >&2
@@ -130,7 +141,7 @@ apply_names() {
   need "$apply_replacements"
   local fixes
   fixes=$(mktemp -d)
-  run_names "$fixes" >"$style_build/names.log"
+  run_names "$fixes" >"$names_db/names.log"
   python3 scripts/style-fixes.py "$root" "$fixes"
   "$apply_replacements" "$fixes"
   rm -rf "$fixes"

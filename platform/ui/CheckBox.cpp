@@ -6,7 +6,13 @@
 TCheckBox::TCheckBox(const std::string& Caption, QWidget* Parent)
     : QCheckBox(QStr(Caption), Parent) {
     setTristate(true);
+    // Qt 6.7 replaced stateChanged(int) by checkStateChanged(Qt::CheckState); Debian 12 has
+    // Qt 6.4, which knows only the first.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    connect(this, &QCheckBox::checkStateChanged, this, [this](Qt::CheckState) { StateChanged(); });
+#else
     connect(this, &QCheckBox::stateChanged, this, [this](int) { StateChanged(); });
+#endif
 }
 
 TCheckBoxState TCheckBox::State() const {

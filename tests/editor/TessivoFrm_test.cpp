@@ -950,7 +950,7 @@ private slots:
     }
 
     void pngBoxClosesOnceByItsKey_data() {
-        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("Key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("Esc") << int(Qt::Key_Escape);
         QTest::newRow("Space") << int(Qt::Key_Space);
@@ -960,7 +960,7 @@ private slots:
         // libpng warns once about this picture: one "PNG Error" box for each preview. The
         // key that closes the box must end there: its release reaching the list would
         // make the preview, and the box, again.
-        QFETCH(int, key);
+        QFETCH(int, Key);
         TSandbox Box;
         QVERIFY(QFile::copy(QString::fromStdString(SampleData("pngsuite/xc1n0g08.png")),
                             QString::fromStdString(Box.Path("warns.png"))));
@@ -975,11 +975,11 @@ private slots:
                 QTest::mouseClick(Shown.buttons().first(), Qt::LeftButton);
                 return;
             }
-            QTest::keyPress(Shown.windowHandle(), Qt::Key(key));
+            QTest::keyPress(Shown.windowHandle(), Qt::Key(Key));
             // The release goes where the window system sends it: to the box while it is
             // open (Space answers on the release), else to the window below.
             QTest::keyRelease(Shown.isVisible() ? Shown.windowHandle() : Dlg->windowHandle(),
-                              Qt::Key(key));
+                              Qt::Key(Key));
         });
         // A row chosen by the keyboard: the preview follows the key's release.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->ListView1));

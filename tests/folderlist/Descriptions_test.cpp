@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -20,26 +21,26 @@ namespace {
 class Descriptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteTestFile(dir / "a.jpg", "");
-        WriteTestFile(dir / "b.png", "");
+        WriteTestFile(Dir / "a.jpg", "");
+        WriteTestFile(Dir / "b.png", "");
     }
     // The descriptions of a.jpg and b.png after listing with Desc as "imgdesc.dat".
     std::pair<std::string, std::string> Read(const std::string& Desc,
                                              const std::string& Masks = "*.jpg|*.png") {
-        WriteTestFile(dir / "imgdesc.dat", Desc);
-        const CDir List(dir.Path(), Masks, "imgdesc.dat");
+        WriteTestFile(Dir / "imgdesc.dat", Desc);
+        const CDir List(Dir.Path(), Masks, "imgdesc.dat");
         return {List.Items(List.FindFile("a.jpg")).FDescription,
                 List.Items(List.FindFile("b.png")).FDescription};
     }
     std::vector<std::string> Leftovers() {
         std::vector<std::string> Names;
-        for (const auto& E : std::filesystem::directory_iterator(dir.Path())) {
+        for (const auto& E : std::filesystem::directory_iterator(Dir.Path())) {
             Names.push_back(E.path().filename().string());
         }
         std::sort(Names.begin(), Names.end());
         return Names;
     }
-    TempDir dir;
+    TempDir Dir;
 };
 
 using Pair = std::pair<std::string, std::string>;
@@ -80,16 +81,16 @@ TEST_F(Descriptions, EveryLineEndIsALineEnd) {
 }
 
 TEST_F(Descriptions, AFileListedTwiceGetsItOnTheFirstEntry) {
-    WriteTestFile(dir / "imgdesc.dat", "a.jpg|twice\r\n");
-    const CDir List(dir.Path(), "*.jpg|A.*", "imgdesc.dat");
+    WriteTestFile(Dir / "imgdesc.dat", "a.jpg|twice\r\n");
+    const CDir List(Dir.Path(), "*.jpg|A.*", "imgdesc.dat");
     ASSERT_EQ(List.Count(), 2);
     EXPECT_EQ(List.Items(0).FDescription, "twice");
     EXPECT_EQ(List.Items(1).FDescription, "");
 }
 
 TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
-    ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
-    const CDir List(dir.Path(), "*.*", "imgdesc.dat");
+    ASSERT_TRUE(CreateDir(Dir / "imgdesc.dat"));
+    const CDir List(Dir.Path(), "*.*", "imgdesc.dat");
     EXPECT_EQ(List.Count(), 2);
 }
 
@@ -98,7 +99,7 @@ TEST_F(Descriptions, AFolderNamedLikeTheFileIsNoDescriptionFile) {
 // read, they end the listing with the open error. Each runs in a child with a time and
 // memory limit, so that a fault fails the test instead of stopping it.
 TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
-    const std::string Desc = dir / "imgdesc.dat";
+    const std::string Desc = Dir / "imgdesc.dat";
     for (const bool Pipe : {true, false}) {
         std::filesystem::remove(Desc);
         ASSERT_EQ(Pipe ? mkfifo(Desc.c_str(), 0644) : symlink("/dev/zero", Desc.c_str()), 0);
@@ -113,7 +114,7 @@ TEST_F(Descriptions, ADescriptionFileThatIsNoRegularFileCannotBeOpened) {
             setrlimit(RLIMIT_AS, &Limit);
 #endif
             try {
-                const CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+                const CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
             } catch (const EFOpenError& E) {
                 _exit(E.Message() == "Cannot open file imgdesc.dat" ? 0 : 2);
             } catch (...) {
@@ -132,82 +133,82 @@ TEST_F(Descriptions, TheFileIsFoundWhateverTheCaseOfItsName) {
     // The second time a folder holds the exact name: a folder is no description file.
     for (const bool FolderOfExactName : {false, true}) {
         if (FolderOfExactName) {
-            ASSERT_TRUE(CreateDir(dir / "imgdesc.dat"));
+            ASSERT_TRUE(CreateDir(Dir / "imgdesc.dat"));
         }
-        WriteTestFile(dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
-        const CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+        WriteTestFile(Dir / "IMGDESC.DAT", "a.jpg|upper\r\n");
+        const CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
         EXPECT_EQ(List.Items(0).FDescription, "upper") << FolderOfExactName;
         // Saving writes the same file, so the next listing reads what was saved.
         List.Items(0).FDescription = "saved";
         ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat")) << FolderOfExactName;
-        EXPECT_EQ(ReadTestFile(dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
+        EXPECT_EQ(ReadTestFile(Dir / "IMGDESC.DAT"), "a.jpg|saved\r\n");
     }
     EXPECT_EQ(Leftovers(),
               (std::vector<std::string>{"IMGDESC.DAT", "a.jpg", "b.png", "imgdesc.dat"}));
-    EXPECT_TRUE(DirectoryExists(dir / "imgdesc.dat"));
+    EXPECT_TRUE(DirectoryExists(Dir / "imgdesc.dat"));
 }
 
 TEST_F(Descriptions, SaveWritesDescribedEntriesInListOrder) {
-    WriteTestFile(dir / "c.png", "");
-    WriteTestFile(dir / "imgdesc.dat", "gone.jpg|old line\r\n");
-    CDir List(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    WriteTestFile(Dir / "c.png", "");
+    WriteTestFile(Dir / "imgdesc.dat", "gone.jpg|old line\r\n");
+    CDir List(Dir.Path(), "*.png|*.jpg", "imgdesc.dat");
     List.Sort(2);
     List.Items(List.FindFile("a.jpg")).FDescription = "line 1<br>line|2<br>";
     List.Items(List.FindFile("c.png")).FDescription = "c";
     ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
-    EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "c.png|c\r\na.jpg|line 1<br>line|2<br>\r\n");
+    EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "c.png|c\r\na.jpg|line 1<br>line|2<br>\r\n");
     // Read back, the descriptions are the same.
-    const CDir Again(dir.Path(), "*.png|*.jpg", "imgdesc.dat");
+    const CDir Again(Dir.Path(), "*.png|*.jpg", "imgdesc.dat");
     EXPECT_EQ(Again.Items(Again.FindFile("a.jpg")).FDescription, "line 1<br>line|2<br>");
     EXPECT_EQ(Again.Items(Again.FindFile("b.png")).FDescription, "");
 }
 
 TEST_F(Descriptions, SavingNothingWritesAnEmptyFile) {
-    WriteTestFile(dir / "imgdesc.dat", "a.jpg|old\r\n");
-    CDir List(dir.Path(), "*.*", "imgdesc.dat");
+    WriteTestFile(Dir / "imgdesc.dat", "a.jpg|old\r\n");
+    CDir List(Dir.Path(), "*.*", "imgdesc.dat");
     List.Items(List.FindFile("a.jpg")).FDescription.clear();
     ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
-    EXPECT_EQ(FileGetAttr(dir / "imgdesc.dat"), faArchive);
-    EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "");
+    EXPECT_EQ(FileGetAttr(Dir / "imgdesc.dat"), faArchive);
+    EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "");
 }
 
 TEST_F(Descriptions, AFinalSlashOrARelativeFolderNamesTheSameFile) {
-    ASSERT_TRUE(SetCurrentDir(ExtractFilePath(dir.Path())));
+    ASSERT_TRUE(SetCurrentDir(ExtractFilePath(Dir.Path())));
     for (const std::string& Folder :
-         {dir.Path(), dir.Path() + "/", ExtractFileName(dir.Path()) + "/"}) {
+         {Dir.Path(), Dir.Path() + "/", ExtractFileName(Dir.Path()) + "/"}) {
         CDir List(Folder, "*.jpg", "imgdesc.dat");
         List.Items(0).FDescription = Folder;
         ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat")) << Folder;
-        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|" + Folder + "\r\n");
+        EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "a.jpg|" + Folder + "\r\n");
     }
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
 }
 
 TEST_F(Descriptions, SaveKeepsThePermissionsOfTheFileItReplaces) {
-    WriteTestFile(dir / "imgdesc.dat", "");
-    ASSERT_EQ(chmod((dir / "imgdesc.dat").c_str(), 0640), 0);
-    CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+    WriteTestFile(Dir / "imgdesc.dat", "");
+    ASSERT_EQ(chmod((Dir / "imgdesc.dat").c_str(), 0640), 0);
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
     List.Items(0).FDescription = "x";
     ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
     struct stat St{};
-    ASSERT_EQ(stat((dir / "imgdesc.dat").c_str(), &St), 0);
+    ASSERT_EQ(stat((Dir / "imgdesc.dat").c_str(), &St), 0);
     EXPECT_EQ(St.st_mode & 07777, 0640u);
 }
 
 TEST_F(Descriptions, ALinkNamedLikeTheFileIsReplacedAndAFifoNeverOpened) {
-    WriteTestFile(dir / "outside.txt", "not the folder's");
-    std::filesystem::create_symlink(dir / "outside.txt", dir / "imgdesc.dat");
-    CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+    WriteTestFile(Dir / "outside.txt", "not the folder's");
+    std::filesystem::create_symlink(Dir / "outside.txt", Dir / "imgdesc.dat");
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
     List.Items(0).FDescription = "x";
     ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "imgdesc.dat"));
-    EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|x\r\n");
-    EXPECT_EQ(ReadTestFile(dir / "outside.txt"), "not the folder's");
+    EXPECT_FALSE(std::filesystem::is_symlink(Dir / "imgdesc.dat"));
+    EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "a.jpg|x\r\n");
+    EXPECT_EQ(ReadTestFile(Dir / "outside.txt"), "not the folder's");
 
-    std::filesystem::remove(dir / "imgdesc.dat");
-    ASSERT_EQ(mkfifo((dir / "imgdesc.dat").c_str(), 0644), 0);
+    std::filesystem::remove(Dir / "imgdesc.dat");
+    ASSERT_EQ(mkfifo((Dir / "imgdesc.dat").c_str(), 0644), 0);
     EXPECT_FALSE(List.SaveDescriptions("imgdesc.dat"));
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "imgdesc.dat"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Dir / "imgdesc.dat"));
     EXPECT_EQ(Leftovers(),
               (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat", "outside.txt"}));
 }
@@ -216,7 +217,7 @@ TEST_F(Descriptions, ALinkNamedLikeTheFileIsReplacedAndAFifoNeverOpened) {
 // is made. Every time the file is one whole version, and nothing else is left.
 TEST_F(Descriptions, ASaveKilledAtAnyMomentLeavesNothingTheNextSaveDoesNotClear) {
     constexpr std::size_t kLength = 300000; // a save takes a while
-    CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
     const auto Describe = [&List](int Version) {
         List.Items(0).FDescription = std::string(kLength, static_cast<char>('a' + Version % 26));
     };
@@ -256,7 +257,7 @@ TEST_F(Descriptions, ASaveKilledAtAnyMomentLeavesNothingTheNextSaveDoesNotClear)
         waitpid(Child, nullptr, 0);
         close(Saved[0]);
 
-        const std::string Left = ReadTestFile(dir / "imgdesc.dat");
+        const std::string Left = ReadTestFile(Dir / "imgdesc.dat");
         EXPECT_EQ(Left.size(), kLength + 8) << "one whole version";
         Describe(Kill);
         ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
@@ -270,39 +271,39 @@ class FailedSave : public Descriptions {
 protected:
     void SetUp() override {
         Descriptions::SetUp();
-        WriteTestFile(dir / "imgdesc.dat", "a.jpg|old\r\n");
-        list = std::make_unique<CDir>(dir.Path(), "*.*", "imgdesc.dat");
-        list->Items(list->FindFile("b.png")).FDescription = std::string(4000, 'n');
+        WriteTestFile(Dir / "imgdesc.dat", "a.jpg|old\r\n");
+        List = std::make_unique<CDir>(Dir.Path(), "*.*", "imgdesc.dat");
+        List->Items(List->FindFile("b.png")).FDescription = std::string(4000, 'n');
     }
     void ExpectUnchanged() {
-        EXPECT_EQ(ReadTestFile(dir / "imgdesc.dat"), "a.jpg|old\r\n");
-        EXPECT_EQ(list->Items(list->FindFile("a.jpg")).FDescription, "old");
-        EXPECT_EQ(list->Items(list->FindFile("b.png")).FDescription, std::string(4000, 'n'));
+        EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "a.jpg|old\r\n");
+        EXPECT_EQ(List->Items(List->FindFile("a.jpg")).FDescription, "old");
+        EXPECT_EQ(List->Items(List->FindFile("b.png")).FDescription, std::string(4000, 'n'));
     }
-    std::unique_ptr<CDir> list;
+    std::unique_ptr<CDir> List;
 };
 
 TEST_F(FailedSave, AReadOnlyDescriptionFileIsNotReplaced) {
-    ASSERT_TRUE(FileSetAttr(dir / "imgdesc.dat", faReadOnly));
-    EXPECT_FALSE(list->SaveDescriptions("imgdesc.dat"));
+    ASSERT_TRUE(FileSetAttr(Dir / "imgdesc.dat", faReadOnly));
+    EXPECT_FALSE(List->SaveDescriptions("imgdesc.dat"));
     ExpectUnchanged();
-    EXPECT_TRUE(IsReadOnlyFile(dir / "imgdesc.dat"));
+    EXPECT_TRUE(IsReadOnlyFile(Dir / "imgdesc.dat"));
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
 }
 
 TEST_F(FailedSave, AFolderThatRefusesNewFiles) {
     // Root writes into any folder; a folder part that is a file refuses everyone.
-    EXPECT_FALSE(list->SaveDescriptions("a.jpg/imgdesc.dat"));
-    EXPECT_FALSE(list->SaveDescriptions("missing/imgdesc.dat"));
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    EXPECT_FALSE(list->SaveDescriptions("sub")) << "a folder is not replaced";
+    EXPECT_FALSE(List->SaveDescriptions("a.jpg/imgdesc.dat"));
+    EXPECT_FALSE(List->SaveDescriptions("missing/imgdesc.dat"));
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    EXPECT_FALSE(List->SaveDescriptions("sub")) << "a folder is not replaced";
     ExpectUnchanged();
 }
 
 TEST_F(FailedSave, AWriteThatFailsHalfWayKeepsTheOldFile) {
     // No more than 100 bytes to any file: like a disk that fills up.
     EXPECT_EQ(
-        WithFileSizeLimit(100, [this] { return list->SaveDescriptions("imgdesc.dat") ? 1 : 0; }), 0)
+        WithFileSizeLimit(100, [this] { return List->SaveDescriptions("imgdesc.dat") ? 1 : 0; }), 0)
         << "the save must report False";
     ExpectUnchanged();
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));

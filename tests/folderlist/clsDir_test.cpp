@@ -27,27 +27,27 @@ class Listing : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* Name : {"b.JPG", "a.png", "c.bmp", "notes.txt"}) {
-            WriteTestFile(dir / Name, Name);
+            WriteTestFile(Dir / Name, Name);
         }
     }
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_F(Listing, MaskOrderFirstWithAbsolutePaths) {
-    const CDir List(dir.Path(), "*.bmp|*.jpg|*.jpeg|*.png", "imgdesc.dat");
+    const CDir List(Dir.Path(), "*.bmp|*.jpg|*.jpeg|*.png", "imgdesc.dat");
     EXPECT_EQ(Names(List), (std::vector<std::string>{"c.bmp", "b.JPG", "a.png"}));
-    EXPECT_EQ(List.Items(0).FFileName, dir / "c.bmp");
-    EXPECT_EQ(List.Items(1).FFileName, dir / "b.JPG");
+    EXPECT_EQ(List.Items(0).FFileName, Dir / "c.bmp");
+    EXPECT_EQ(List.Items(1).FFileName, Dir / "b.JPG");
     EXPECT_EQ(List.CurrentSortKind(), 0);
-    EXPECT_EQ(List.Dir(), dir.Path());
+    EXPECT_EQ(List.Dir(), Dir.Path());
     EXPECT_EQ(List.Masks(), "*.bmp|*.jpg|*.jpeg|*.png");
     EXPECT_EQ(List.DescFile(), "imgdesc.dat");
 }
 
 TEST_F(Listing, FieldsComeFromTheDirectoryEntry) {
-    ASSERT_TRUE(FileSetDate(dir / "c.bmp", 0x3A4C8B21));
-    ASSERT_TRUE(FileSetAttr(dir / "c.bmp", faReadOnly));
-    const CDir List(dir.Path(), "*.bmp", "imgdesc.dat");
+    ASSERT_TRUE(FileSetDate(Dir / "c.bmp", 0x3A4C8B21));
+    ASSERT_TRUE(FileSetAttr(Dir / "c.bmp", faReadOnly));
+    const CDir List(Dir.Path(), "*.bmp", "imgdesc.dat");
     ASSERT_EQ(List.Count(), 1);
     const CFile& F = List.Items(0);
     EXPECT_EQ(F.FSize, 5);
@@ -63,28 +63,28 @@ TEST_F(Listing, BlanksAndControlCharactersAroundMasksAreDropped) {
     const std::vector<std::string> Expected{"c.bmp", "b.JPG", "a.png"};
     for (const char* Masks : {" *.bmp |\t*.jpg\t| *.jpeg |  *.png  ", "||*.bmp|*.jpg||*.png|",
                               "\x01*.bmp\x1F|*.jpg|*.png"}) {
-        const CDir List(dir.Path(), Masks, "imgdesc.dat");
+        const CDir List(Dir.Path(), Masks, "imgdesc.dat");
         EXPECT_EQ(Names(List), Expected) << Masks;
     }
 }
 
 TEST_F(Listing, AFileMatchingTwoMasksIsListedTwice) {
-    const CDir List(dir.Path(), "*.jpg|*.JPG|b.*", "imgdesc.dat");
+    const CDir List(Dir.Path(), "*.jpg|*.JPG|b.*", "imgdesc.dat");
     EXPECT_EQ(Names(List), (std::vector<std::string>{"b.JPG", "b.JPG", "b.JPG"}));
 }
 
 TEST_F(Listing, FoldersAreSkippedAndHiddenFilesListed) {
-    ASSERT_TRUE(CreateDir(dir / "x.jpg"));
-    WriteTestFile(dir / ".hidden.jpg", "");
-    CDir List(dir.Path(), "*.jpg", "imgdesc.dat");
+    ASSERT_TRUE(CreateDir(Dir / "x.jpg"));
+    WriteTestFile(Dir / ".hidden.jpg", "");
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
     List.Sort(1);
     EXPECT_EQ(Names(List), (std::vector<std::string>{".hidden.jpg", "b.JPG"}));
     EXPECT_EQ(List.Items(0).FAttr, faArchive | faHidden);
 }
 
 TEST_F(Listing, EveryFileMatchesStarDotStar) {
-    WriteTestFile(dir / "README", "");
-    CDir List(dir.Path(), "*.*", "imgdesc.dat");
+    WriteTestFile(Dir / "README", "");
+    CDir List(Dir.Path(), "*.*", "imgdesc.dat");
     EXPECT_EQ(List.Count(), 5);
     EXPECT_GE(List.FindFile("README"), 0);
 }
@@ -92,14 +92,14 @@ TEST_F(Listing, EveryFileMatchesStarDotStar) {
 TEST_F(Listing, MissingFoldersGiveAnEmptyListAndKeepTheCurrentDirectory) {
     TempDir Elsewhere;
     ASSERT_TRUE(SetCurrentDir(Elsewhere.Path()));
-    for (const std::string& Folder : {dir / "missing", std::string(), dir / "c.bmp"}) {
+    for (const std::string& Folder : {Dir / "missing", std::string(), Dir / "c.bmp"}) {
         const CDir List(Folder, "*.*", "imgdesc.dat");
         EXPECT_EQ(List.Count(), 0) << Folder;
         EXPECT_EQ(GetCurrentDir(), Elsewhere.Path());
     }
     const CDir Empty(Elsewhere.Path(), "*.*", "imgdesc.dat");
     EXPECT_EQ(Empty.Count(), 0);
-    const CDir Listed(dir.Path(), "*.png", "imgdesc.dat");
+    const CDir Listed(Dir.Path(), "*.png", "imgdesc.dat");
     EXPECT_EQ(Listed.Count(), 1);
     EXPECT_EQ(GetCurrentDir(), Elsewhere.Path());
 }
@@ -111,10 +111,10 @@ TEST_F(Listing, ARemovedCurrentDirectoryIsCurrentAgainAfterwards) {
     struct stat Before{};
     ASSERT_EQ(stat(".", &Before), 0);
     ASSERT_EQ(rmdir(Gone.Path().c_str()), 0);
-    const CDir List(dir.Path(), "*.png", "imgdesc.dat");
+    const CDir List(Dir.Path(), "*.png", "imgdesc.dat");
     EXPECT_EQ(List.Count(), 1);
-    ASSERT_EQ(symlink("nowhere", (dir / "imgdesc.dat").c_str()), 0);
-    EXPECT_THROW(CDir(dir.Path(), "*.png", "imgdesc.dat"), EFOpenError);
+    ASSERT_EQ(symlink("nowhere", (Dir / "imgdesc.dat").c_str()), 0);
+    EXPECT_THROW(CDir(Dir.Path(), "*.png", "imgdesc.dat"), EFOpenError);
     struct stat After{};
     ASSERT_EQ(stat(".", &After), 0);
     EXPECT_EQ(After.st_ino, Before.st_ino);
@@ -123,22 +123,22 @@ TEST_F(Listing, ARemovedCurrentDirectoryIsCurrentAgainAfterwards) {
 }
 
 TEST_F(Listing, ARelativeFolderResolvesAgainstTheCurrentDirectory) {
-    ASSERT_TRUE(CreateDir(dir / "sub"));
-    WriteTestFile(dir / "sub/p.png", "");
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
+    ASSERT_TRUE(CreateDir(Dir / "sub"));
+    WriteTestFile(Dir / "sub/p.png", "");
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
     const CDir List("sub/", "*.png", "imgdesc.dat");
     ASSERT_EQ(List.Count(), 1);
-    EXPECT_EQ(List.Items(0).FFileName, dir / "sub/p.png");
-    EXPECT_EQ(GetCurrentDir(), dir.Path());
+    EXPECT_EQ(List.Items(0).FFileName, Dir / "sub/p.png");
+    EXPECT_EQ(GetCurrentDir(), Dir.Path());
 }
 
 TEST_F(Listing, ADescriptionFileThatCannotBeOpenedEndsTheListing) {
     // A link to nothing exists in the folder but cannot be opened, even by root.
-    ASSERT_EQ(symlink("nowhere", (dir / "imgdesc.dat").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (Dir / "imgdesc.dat").c_str()), 0);
     TempDir Elsewhere;
     ASSERT_TRUE(SetCurrentDir(Elsewhere.Path()));
     try {
-        CDir List(dir.Path(), "*.*", "imgdesc.dat");
+        CDir List(Dir.Path(), "*.*", "imgdesc.dat");
         FAIL() << "no error";
     } catch (const EFOpenError& E) {
         EXPECT_EQ(E.Message(), "Cannot open file imgdesc.dat");
@@ -147,7 +147,7 @@ TEST_F(Listing, ADescriptionFileThatCannotBeOpenedEndsTheListing) {
 }
 
 TEST_F(Listing, ItemsOutsideTheListRaiseTheListError) {
-    const CDir List(dir.Path(), "*.png", "imgdesc.dat");
+    const CDir List(Dir.Path(), "*.png", "imgdesc.dat");
     for (const int Index : {-1, 1, 1000}) {
         try {
             List.Items(Index);
@@ -162,8 +162,8 @@ TEST_F(Listing, ItemsOutsideTheListRaiseTheListError) {
 }
 
 TEST_F(Listing, FindFileComparesTheFileNamePartWithoutCase) {
-    WriteTestFile(dir / "pic.jpg", "");
-    const CDir List(dir.Path(), "*.png|*.jpg|pic.*", "imgdesc.dat");
+    WriteTestFile(Dir / "pic.jpg", "");
+    const CDir List(Dir.Path(), "*.png|*.jpg|pic.*", "imgdesc.dat");
     ASSERT_EQ(Names(List), (std::vector<std::string>{"a.png", "b.JPG", "pic.jpg", "pic.jpg"}));
     EXPECT_EQ(List.FindFile("/some/other/folder/PIC.jpg"), 2) << "first of two entries";
     EXPECT_EQ(List.FindFile("b.jpg"), 1);
@@ -171,7 +171,7 @@ TEST_F(Listing, FindFileComparesTheFileNamePartWithoutCase) {
     EXPECT_EQ(List.FindFile("/folder/"), -1);
     EXPECT_EQ(List.FindFile("c.bmp"), -1);
     EXPECT_EQ(List.FindFile(" a.png"), -1);
-    const CDir Empty(dir / "missing", "*.*", "imgdesc.dat");
+    const CDir Empty(Dir / "missing", "*.*", "imgdesc.dat");
     EXPECT_EQ(Empty.FindFile("a.png"), -1);
 }
 

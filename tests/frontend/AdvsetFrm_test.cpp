@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,7 +60,7 @@ class AdvsetFrmTest : public QObject {
     // Opens the dialog without blocking, as the modal showing would, and makes it active.
     void Open() {
         FDlg->open();
-        QApplication::setActiveWindow(FDlg.get());
+        FDlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(FDlg.get()));
     }
 
@@ -95,9 +96,9 @@ private slots:
     }
 
     void validateSettings_data() {
-        QTest::addColumn<QString>("thumbDirectory");
-        QTest::addColumn<QString>("emptyThumbnail"); // "@" stands for the sandbox folder
-        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QString>("ThumbDirectory");
+        QTest::addColumn<QString>("EmptyThumbnail"); // "@" stands for the sandbox folder
+        QTest::addColumn<QStringList>("Warnings");
 
         const QString Bad = kBadThumbDirectoryText;
         const QString Empty = kEmptyThumbDirectoryText;
@@ -137,22 +138,22 @@ private slots:
     }
 
     void validateSettings() {
-        QFETCH(QString, thumbDirectory);
-        QFETCH(QString, emptyThumbnail);
-        QFETCH(QStringList, warnings);
-        emptyThumbnail.replace(QLatin1Char('@'), FSandbox->path());
+        QFETCH(QString, ThumbDirectory);
+        QFETCH(QString, EmptyThumbnail);
+        QFETCH(QStringList, Warnings);
+        EmptyThumbnail.replace(QLatin1Char('@'), FSandbox->path());
         const auto Stored = StoredFields();
-        FDlg->editThumbDirectory->setText(thumbDirectory);
-        FDlg->editEmptyThumbnail->setText(emptyThumbnail);
+        FDlg->editThumbDirectory->setText(ThumbDirectory);
+        FDlg->editEmptyThumbnail->setText(EmptyThumbnail);
 
-        QCOMPARE(FDlg->ValidateSettings(), warnings.isEmpty());
+        QCOMPARE(FDlg->ValidateSettings(), Warnings.isEmpty());
 
         QStringList Shown;
         for (const auto& T : FDialogs->Texts(TDialogCall::Warning)) {
             Shown << QString::fromStdString(T);
         }
-        QCOMPARE(Shown, warnings);
-        QCOMPARE(FDialogs->Calls.size(), size_t(warnings.size()));
+        QCOMPARE(Shown, Warnings);
+        QCOMPARE(FDialogs->Calls.size(), size_t(Warnings.size()));
         QVERIFY(StoredFields() == Stored);
     }
 
@@ -446,7 +447,12 @@ private slots:
                 About->OKButton->click();
             });
             QTest::mouseClick(FDlg->btnAbout, Qt::LeftButton);
-            QVERIFY(FDlg->findChildren<TAboutBox*>().isEmpty());
+            // The box is no QObject of its own class (no Q_OBJECT), so it is told from the
+            // dialog's other children by its C++ type.
+            const QList<QDialog*> Dialogs = FDlg->findChildren<QDialog*>();
+            QVERIFY(std::none_of(Dialogs.begin(), Dialogs.end(), [](QDialog* Dialog) {
+                return dynamic_cast<TAboutBox*>(Dialog) != nullptr;
+            }));
         }
         FDlg->reject();
         QCOMPARE(Versions, (QStringList{QStringLiteral("Version 2.0  build 130301"),

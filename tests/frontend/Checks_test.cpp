@@ -59,13 +59,13 @@ private slots:
 };
 
 void ChecksTest::pageOne_data() {
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("folderSuffix"); // appended to the folder text
-    QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<QStringList>("boxes"); // W1, Q2, Q3, W4 in order shown
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("left"); // files still there afterwards
+    QTest::addColumn<QStringList>("Files");
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("FolderSuffix"); // appended to the folder text
+    QTest::addColumn<QList<bool>>("Answers");
+    QTest::addColumn<QStringList>("Boxes"); // W1, Q2, Q3, W4 in order shown
+    QTest::addColumn<bool>("Result");
+    QTest::addColumn<QStringList>("Left"); // files still there afterwards
     QTest::newRow("existing, yes")
         << QStringList{"photos.html", "a.jpg"} << "photos.html"
         << "" << QList<bool>{true} << QStringList{"Q2"} << true << QStringList{"a.jpg"};
@@ -105,22 +105,22 @@ void ChecksTest::pageOne_data() {
 }
 
 void ChecksTest::pageOne() {
-    QFETCH(QStringList, files);
-    QFETCH(QString, name);
-    QFETCH(QString, folderSuffix);
-    QFETCH(QList<bool>, answers);
-    QFETCH(QStringList, boxes);
-    QFETCH(bool, result);
-    QFETCH(QStringList, left);
+    QFETCH(QStringList, Files);
+    QFETCH(QString, Name);
+    QFETCH(QString, FolderSuffix);
+    QFETCH(QList<bool>, Answers);
+    QFETCH(QStringList, Boxes);
+    QFETCH(bool, Result);
+    QFETCH(QStringList, Left);
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
-    TPictureFolder Pics(F, files);
-    D.editAlbumFileName->SetText(name.toStdString());
-    D.editAlbumDirectory->SetText(Pics.Dir + folderSuffix.toStdString());
-    for (bool A : answers) {
+    TPictureFolder Pics(F, Files);
+    D.editAlbumFileName->SetText(Name.toStdString());
+    D.editAlbumDirectory->SetText(Pics.Dir + FolderSuffix.toStdString());
+    for (bool A : Answers) {
         F.Dialogs.ConfirmAnswers.push_back(A);
     }
-    QCOMPARE(D.ValidatePage(1), result);
+    QCOMPARE(D.ValidatePage(1), Result);
 
     const std::map<std::string, QString> Ids{
         {kWarning1, "W1"}, {kQuestion2, "Q2"}, {kQuestion3, "Q3"}, {kWarning4, "W4"}};
@@ -128,9 +128,9 @@ void ChecksTest::pageOne() {
     for (const auto& Call : F.Dialogs.Calls) {
         Shown << (Ids.count(Call.Text) ? Ids.at(Call.Text) : QString::fromStdString(Call.Text));
     }
-    QCOMPARE(Shown, boxes);
-    for (const QString& File : files) {
-        QCOMPARE(Pics.Has(qPrintable(File)), left.contains(File));
+    QCOMPARE(Shown, Boxes);
+    for (const QString& File : Files) {
+        QCOMPARE(Pics.Has(qPrintable(File)), Left.contains(File));
     }
 }
 
@@ -199,8 +199,8 @@ void ChecksTest::otherPagesPass() {
 }
 
 void ChecksTest::htmlRule_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("After");
     QTest::newRow("empty") << ""
                            << ".html";
     QTest::newRow("no extension") << "album"
@@ -224,18 +224,18 @@ void ChecksTest::htmlRule_data() {
 }
 
 void ChecksTest::htmlRule() {
-    QFETCH(QString, typed);
-    QFETCH(QString, after);
+    QFETCH(QString, Typed);
+    QFETCH(QString, After);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
-    D.editAlbumFileName->SetText(typed.toStdString());
+    D.editAlbumFileName->SetText(Typed.toStdString());
     D.editAlbumFileNameExit();
-    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
+    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), After);
 }
 
 void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus_data() {
-    QTest::addColumn<QString>("leave");
-    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("Leave");
+    QTest::addColumn<QString>("After");
     // The user moves the focus to another control: the name is completed.
     QTest::newRow("Tab") << "tab"
                          << "album.html";
@@ -255,8 +255,8 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus_data() {
 }
 
 void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
-    QFETCH(QString, leave);
-    QFETCH(QString, after);
+    QFETCH(QString, Leave);
+    QFETCH(QString, After);
     TMainDlgFixture F;
     F.Sandbox.WriteIni({"AlbumDirectory=" + QString::fromStdString(F.Sandbox.Folder())});
     TMainDlg& D = F.Painted();
@@ -266,20 +266,20 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
     QTRY_VERIFY(D.editAlbumFileName->hasFocus());
     D.editAlbumFileName->SetText("album");
     QWidget Other;
-    if (leave == "tab") {
+    if (Leave == "tab") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_Tab);
-    } else if (leave == "backtab") {
+    } else if (Leave == "backtab") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_Backtab);
-    } else if (leave == "click") {
+    } else if (Leave == "click") {
         QTest::mouseClick(D.editAlbumDirectory, Qt::LeftButton);
-    } else if (leave == "alt+n") {
+    } else if (Leave == "alt+n") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_N, Qt::AltModifier);
-    } else if (leave == "alt+b") {
+    } else if (Leave == "alt+b") {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_B, Qt::AltModifier);
-    } else if (leave == "window") {
+    } else if (Leave == "window") {
         Other.show();
         QVERIFY(QTest::qWaitForWindowActive(&Other));
-    } else if (leave == "hide") {
+    } else if (Leave == "hide") {
         D.FCurrentPage = 3;
         D.ShowPage(3);
     }
@@ -287,11 +287,11 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
     const QList<QAbstractButton*> Buttons = D.findChildren<QAbstractButton*>();
     QTRY_VERIFY(std::none_of(Buttons.cbegin(), Buttons.cend(),
                              [](const QAbstractButton* B) { return B->isDown(); }));
-    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), after);
-    if (leave == "alt+n") {
+    QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), After);
+    if (Leave == "alt+n") {
         QCOMPARE(D.FCurrentPage, 2);
     }
-    if (leave == "alt+b") {
+    if (Leave == "alt+b") {
         QCOMPARE(F.Dialogs.Kinds(), std::vector<TDialogCall::TKind>{TDialogCall::BrowseForFolder});
     }
     // A name never edited reaches the check unchanged.

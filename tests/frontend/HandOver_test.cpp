@@ -17,8 +17,8 @@ private slots:
 };
 
 void HandOverTest::colorToHtml_data() {
-    QTest::addColumn<int>("color");
-    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("Color");
+    QTest::addColumn<QString>("Html");
     QTest::newRow("0") << 0 << "#000000";
     QTest::newRow("255") << 255 << "#FF0000";
     QTest::newRow("65280") << 65280 << "#00FF00";
@@ -32,16 +32,16 @@ void HandOverTest::colorToHtml_data() {
 }
 
 void HandOverTest::colorToHtml() {
-    QFETCH(int, color);
-    QFETCH(QString, html);
-    QCOMPARE(QString::fromStdString(ColorToHtml(color)), html);
+    QFETCH(int, Color);
+    QFETCH(QString, Html);
+    QCOMPARE(QString::fromStdString(ColorToHtml(Color)), Html);
 }
 
 void HandOverTest::sortKind_data() {
-    QTest::addColumn<int>("by");
-    QTest::addColumn<int>("method");
-    QTest::addColumn<int>("before");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("By");
+    QTest::addColumn<int>("Method");
+    QTest::addColumn<int>("Before");
+    QTest::addColumn<int>("Kind");
     QTest::newRow("name asc") << 0 << 0 << 9 << 1;
     QTest::newRow("name desc") << 0 << 1 << 9 << 2;
     QTest::newRow("date asc") << 1 << 0 << 9 << 5;
@@ -56,17 +56,17 @@ void HandOverTest::sortKind_data() {
 }
 
 void HandOverTest::sortKind() {
-    QFETCH(int, by);
-    QFETCH(int, method);
-    QFETCH(int, before);
-    QFETCH(int, kind);
+    QFETCH(int, By);
+    QFETCH(int, Method);
+    QFETCH(int, Before);
+    QFETCH(int, Kind);
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
-    AlbumSettings.SortKind = static_cast<std::uint8_t>(before);
-    D.rgrpSortBy->SetItemIndex(by);
-    D.rgrpSortMethod->SetItemIndex(method);
+    AlbumSettings.SortKind = static_cast<std::uint8_t>(Before);
+    D.rgrpSortBy->SetItemIndex(By);
+    D.rgrpSortMethod->SetItemIndex(Method);
     D.ApplySettings();
-    QCOMPARE(int(AlbumSettings.SortKind), kind);
+    QCOMPARE(int(AlbumSettings.SortKind), Kind);
 }
 
 void HandOverTest::dateExpansion() {

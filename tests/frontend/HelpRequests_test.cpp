@@ -91,8 +91,8 @@ void HelpRequestsTest::textsNameTheControlsAsShown() {
 }
 
 void HelpRequestsTest::controlsNamedInEachTopicAreShownSo_data() {
-    QTest::addColumn<QString>("topic");
-    QTest::addColumn<int>("page"); // 0: the advanced settings dialog
+    QTest::addColumn<QString>("Topic");
+    QTest::addColumn<int>("Page"); // 0: the advanced settings dialog
     for (int P = 1; P <= 7; ++P) {
         const QString Topic = QString("STEP_%1").arg(P);
         QTest::newRow(qPrintable(Topic)) << Topic << P;
@@ -103,20 +103,20 @@ void HelpRequestsTest::controlsNamedInEachTopicAreShownSo_data() {
 void HelpRequestsTest::controlsNamedInEachTopicAreShownSo() {
     // Each control a topic names is named by its caption as the window shows it: the
     // page's own, the button row's, or a box's buttons.
-    QFETCH(QString, topic);
-    QFETCH(int, page);
+    QFETCH(QString, Topic);
+    QFETCH(int, Page);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
     QStringList Shown = QStringList{"Yes", "No", "OK"};
-    if (page == 0) {
+    if (Page == 0) {
         Shown << ControlCaptions(D.AdvancedSettings());
     } else {
-        Shown << ControlCaptions(D.Page(page));
+        Shown << ControlCaptions(D.Page(Page));
         for (QAbstractButton* B : D.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
             Shown << CaptionText(B);
         }
     }
-    const QStringList Named = NamedInTopic(qPrintable(topic));
+    const QStringList Named = NamedInTopic(qPrintable(Topic));
     QVERIFY(!Named.isEmpty());
     QStringList Missing;
     for (const QString& Name : Named) {

@@ -287,34 +287,34 @@ void MainDlgWindowTest::buttonRow() {
 }
 
 void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext_data() {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("Page");
     for (int P = 1; P <= 7; ++P) {
         QTest::addRow("page %d", P) << P;
     }
 }
 
 void MainDlgWindowTest::showPageShowsOneAndSetsHelpContext() {
-    QFETCH(int, page);
+    QFETCH(int, Page);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
-    D.FCurrentPage = page;
-    D.ShowPage(page);
+    D.FCurrentPage = Page;
+    D.ShowPage(Page);
     for (int P = 1; P <= 7; ++P) {
-        QCOMPARE(D.Page(P)->isVisibleTo(&D), P == page);
+        QCOMPARE(D.Page(P)->isVisibleTo(&D), P == Page);
     }
-    QCOMPARE(D.HelpContext(), 100 + 10 * (page - 1));
+    QCOMPARE(D.HelpContext(), 100 + 10 * (Page - 1));
     // Outside 1..7 only the help context follows FCurrentPage.
     D.FCurrentPage = 9;
     D.ShowPage(9);
-    QVERIFY(D.Page(page)->isVisibleTo(&D));
+    QVERIFY(D.Page(Page)->isVisibleTo(&D));
     QCOMPARE(D.HelpContext(), 180);
 }
 
 void MainDlgWindowTest::navButtons_data() {
-    QTest::addColumn<int>("page");
-    QTest::addColumn<bool>("next");
-    QTest::addColumn<bool>("back");
-    QTest::addColumn<bool>("finish");
+    QTest::addColumn<int>("Page");
+    QTest::addColumn<bool>("Next");
+    QTest::addColumn<bool>("Back");
+    QTest::addColumn<bool>("Finish");
     QTest::newRow("1") << 1 << true << false << false;
     QTest::newRow("2") << 2 << true << true << false;
     QTest::newRow("3") << 3 << true << true << true;
@@ -323,20 +323,20 @@ void MainDlgWindowTest::navButtons_data() {
 }
 
 void MainDlgWindowTest::navButtons() {
-    QFETCH(int, page);
-    QFETCH(bool, next);
-    QFETCH(bool, back);
-    QFETCH(bool, finish);
+    QFETCH(int, Page);
+    QFETCH(bool, Next);
+    QFETCH(bool, Back);
+    QFETCH(bool, Finish);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
     D.btnCancel->setVisible(true);
     D.btnBegin->setVisible(true);
     D.btnHelp->setEnabled(false);
-    D.FCurrentPage = page;
+    D.FCurrentPage = Page;
     D.UpdateNavButtons();
-    QCOMPARE(D.btnNext->isEnabled(), next);
-    QCOMPARE(D.btnBack->isEnabled(), back);
-    QCOMPARE(D.btnFinish->isEnabled(), finish);
+    QCOMPARE(D.btnNext->isEnabled(), Next);
+    QCOMPARE(D.btnBack->isEnabled(), Back);
+    QCOMPARE(D.btnFinish->isEnabled(), Finish);
     QVERIFY(D.btnCancel->isHidden());
     QVERIFY(!D.btnBegin->isHidden()); // not touched
     QVERIFY(!D.btnHelp->isEnabled()); // not touched
@@ -359,29 +359,29 @@ void MainDlgWindowTest::disableNavButtons() {
 }
 
 void MainDlgWindowTest::rowsPerFileEnabling_data() {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("State");
+    QTest::addColumn<bool>("Enabled");
     QTest::newRow("checked") << int(cbChecked) << true;
     QTest::newRow("unchecked") << int(cbUnchecked) << false;
     QTest::newRow("grayed") << int(cbGrayed) << false;
 }
 
 void MainDlgWindowTest::rowsPerFileEnabling() {
-    QFETCH(int, state);
-    QFETCH(bool, enabled);
+    QFETCH(int, State);
+    QFETCH(bool, Enabled);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
     D.chkboxCreateMultipleFiles->OnClick = nullptr; // the rule alone
-    D.chkboxCreateMultipleFiles->SetState(TCheckBoxState(state));
-    D.seditThumbRowsPerFile->setEnabled(!enabled);
+    D.chkboxCreateMultipleFiles->SetState(TCheckBoxState(State));
+    D.seditThumbRowsPerFile->setEnabled(!Enabled);
     D.UpdateRowsPerFileEnabled();
-    QCOMPARE(D.seditThumbRowsPerFile->isEnabled(), enabled);
+    QCOMPARE(D.seditThumbRowsPerFile->isEnabled(), Enabled);
 }
 
 void MainDlgWindowTest::tableBgColorEnabling_data() {
-    QTest::addColumn<int>("thumbnails");
-    QTest::addColumn<int>("defaults");
-    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("Thumbnails");
+    QTest::addColumn<int>("Defaults");
+    QTest::addColumn<bool>("Enabled");
     QTest::newRow("checked, defaults unchecked") << int(cbChecked) << int(cbUnchecked) << true;
     QTest::newRow("checked, defaults checked") << int(cbChecked) << int(cbChecked) << false;
     QTest::newRow("checked, defaults grayed") << int(cbChecked) << int(cbGrayed) << false;
@@ -390,19 +390,19 @@ void MainDlgWindowTest::tableBgColorEnabling_data() {
 }
 
 void MainDlgWindowTest::tableBgColorEnabling() {
-    QFETCH(int, thumbnails);
-    QFETCH(int, defaults);
-    QFETCH(bool, enabled);
+    QFETCH(int, Thumbnails);
+    QFETCH(int, Defaults);
+    QFETCH(bool, Enabled);
     TMainDlgFixture F;
     TMainDlg& D = F.Create();
     D.chkboxUseDefaultsOnPage6->OnClick = nullptr; // the rule alone, no page load
-    D.chkboxUseDefaultsOnPage6->SetState(TCheckBoxState(defaults));
-    D.btnSelectTableBgColor->setEnabled(!enabled);
+    D.chkboxUseDefaultsOnPage6->SetState(TCheckBoxState(Defaults));
+    D.btnSelectTableBgColor->setEnabled(!Enabled);
     // The box's click event runs the rule.
     D.chkboxUseTableBgColor->SetState(
-        TCheckBoxState(thumbnails == cbUnchecked ? cbGrayed : cbUnchecked));
-    D.chkboxUseTableBgColor->SetState(TCheckBoxState(thumbnails));
-    QCOMPARE(D.btnSelectTableBgColor->isEnabled(), enabled);
+        TCheckBoxState(Thumbnails == cbUnchecked ? cbGrayed : cbUnchecked));
+    D.chkboxUseTableBgColor->SetState(TCheckBoxState(Thumbnails));
+    QCOMPARE(D.btnSelectTableBgColor->isEnabled(), Enabled);
     QVERIFY(!D.editTableBgColor->isEnabled());
 }
 
@@ -461,7 +461,7 @@ void MainDlgWindowTest::tabOrderOfPages() {
 }
 
 void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing_data() {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("Page");
     for (const int Page : {1, 2, 5, 6}) { // the pages with edits
         QTest::newRow(qPrintable(QString("page %1").arg(Page))) << Page;
     }
@@ -470,22 +470,22 @@ void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing_data() {
 void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
     // As typed: through the window to the focused edit. On page 1 Alt+F (Finish is
     // disabled there), Alt+X and Alt+Q typed their letters into the edit.
-    QFETCH(int, page);
+    QFETCH(int, Page);
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
     QVERIFY(QTest::qWaitForWindowActive(&D));
-    D.FCurrentPage = page;
-    D.ShowPage(page);
+    D.FCurrentPage = Page;
+    D.ShowPage(Page);
     D.UpdateNavButtons();
-    for (TCheckBox* Box : D.Page(page)->findChildren<TCheckBox*>()) {
+    for (TCheckBox* Box : D.Page(Page)->findChildren<TCheckBox*>()) {
         if (Box->text() == "Use default values") {
             Box->SetState(cbUnchecked); // the page's inputs unlocked
         }
     }
     int Edits = 0;
     // TEdit has no meta-object of its own: found among the line edits by what it is.
-    for (QLineEdit* Line : D.Page(page)->findChildren<QLineEdit*>()) {
+    for (QLineEdit* Line : D.Page(Page)->findChildren<QLineEdit*>()) {
         auto* Edit = dynamic_cast<TEdit*>(Line);
         if (!Edit) {
             continue; // a colour swatch, or a spin edit's line
@@ -500,7 +500,7 @@ void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
             }
         }
         QCOMPARE(Edit->Text(), std::string("_cat.html"));
-        QCOMPARE(D.FCurrentPage, page);
+        QCOMPARE(D.FCurrentPage, Page);
     }
     QVERIFY(Edits > 0);
     QVERIFY(F.Dialogs.Calls.empty());

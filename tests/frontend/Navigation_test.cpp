@@ -239,24 +239,24 @@ void NavigationTest::beginReloadsEveryPage() {
 }
 
 void NavigationTest::closeSavesWhenAsked_data() {
-    QTest::addColumn<int>("state");
-    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("State");
+    QTest::addColumn<bool>("Saved");
     QTest::newRow("checked") << int(cbChecked) << true;
     QTest::newRow("unchecked") << int(cbUnchecked) << false;
     QTest::newRow("grayed") << int(cbGrayed) << false;
 }
 
 void NavigationTest::closeSavesWhenAsked() {
-    QFETCH(int, state);
-    QFETCH(bool, saved);
+    QFETCH(int, State);
+    QFETCH(bool, Saved);
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    D.chkboxSaveSettings->SetState(TCheckBoxState(state));
+    D.chkboxSaveSettings->SetState(TCheckBoxState(State));
     D.btnClose->setVisible(true);
     D.btnClose->click();
     QVERIFY(!D.isVisible());
-    QCOMPARE(F.Sandbox.Exists("Settings.ini"), saved);
+    QCOMPARE(F.Sandbox.Exists("Settings.ini"), Saved);
 }
 
 void NavigationTest::closeWithWriteFailureStaysOpen() {

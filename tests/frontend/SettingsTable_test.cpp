@@ -131,10 +131,10 @@ void SettingsTableTest::cleanupTestCase() {
 }
 
 void SettingsTableTest::eachKeyReachesItsOwnFieldAndComesBack_data() {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("stored"); // not the default
-    QTest::addColumn<QString>("field");  // '' for a key that reaches no field
-    QTest::addColumn<QString>("handed");
+    QTest::addColumn<QString>("Key");
+    QTest::addColumn<QString>("Stored"); // not the default
+    QTest::addColumn<QString>("Field");  // '' for a key that reaches no field
+    QTest::addColumn<QString>("Handed");
     const auto Row = [](const char* Key, const char* Stored, const char* Field,
                         const char* Handed) {
         QTest::newRow(Key) << QString(Key) << QString(Stored) << QString(Field) << QString(Handed);
@@ -188,18 +188,18 @@ void SettingsTableTest::eachKeyReachesItsOwnFieldAndComesBack_data() {
 }
 
 void SettingsTableTest::eachKeyReachesItsOwnFieldAndComesBack() {
-    QFETCH(QString, key);
-    QFETCH(QString, stored);
-    QFETCH(QString, field);
-    QFETCH(QString, handed);
+    QFETCH(QString, Key);
+    QFETCH(QString, Stored);
+    QFETCH(QString, Field);
+    QFETCH(QString, Handed);
     const TOutcome& Defaults = FDefaults;
-    const TOutcome One = Run(*FFixture, {key + "=" + stored});
+    const TOutcome One = Run(*FFixture, {Key + "=" + Stored});
 
     QCOMPARE(Show(Changed(Defaults.Fields, One.Fields)),
-             field.isEmpty() ? QString() : field + "=" + handed);
-    // A key the save writes comes back as stored; the others are not written at all.
-    const bool IsSaved = Defaults.Saved.count(key) > 0;
-    QCOMPARE(Show(Changed(Defaults.Saved, One.Saved)), IsSaved ? key + "=" + stored : QString());
+             Field.isEmpty() ? QString() : Field + "=" + Handed);
+    // A Key the save writes comes back as Stored; the others are not written at all.
+    const bool IsSaved = Defaults.Saved.count(Key) > 0;
+    QCOMPARE(Show(Changed(Defaults.Saved, One.Saved)), IsSaved ? Key + "=" + Stored : QString());
     QCOMPARE(One.Saved.size(), Defaults.Saved.size());
 }
 

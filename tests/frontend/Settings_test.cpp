@@ -82,9 +82,9 @@ private slots:
 };
 
 void SettingsTest::checkStateConversions_data() {
-    QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<int>("back");
+    QTest::addColumn<int>("Stored");
+    QTest::addColumn<int>("State");
+    QTest::addColumn<int>("Back");
     QTest::newRow("0") << 0 << int(cbUnchecked) << 0;
     QTest::newRow("1") << 1 << int(cbChecked) << 1;
     QTest::newRow("2") << 2 << int(cbGrayed) << 2;
@@ -93,11 +93,11 @@ void SettingsTest::checkStateConversions_data() {
 }
 
 void SettingsTest::checkStateConversions() {
-    QFETCH(int, stored);
-    QFETCH(int, state);
-    QFETCH(int, back);
-    QCOMPARE(int(TMainDlg::IntToCheckState(stored)), state);
-    QCOMPARE(TMainDlg::CheckStateToInt(TMainDlg::IntToCheckState(stored)), back);
+    QFETCH(int, Stored);
+    QFETCH(int, State);
+    QFETCH(int, Back);
+    QCOMPARE(int(TMainDlg::IntToCheckState(Stored)), State);
+    QCOMPARE(TMainDlg::CheckStateToInt(TMainDlg::IntToCheckState(Stored)), Back);
     QCOMPARE(TMainDlg::CheckStateToInt(TCheckBoxState(7)), 0);
 }
 
@@ -182,10 +182,10 @@ void SettingsTest::noFileGivesDefaults() {
 }
 
 void SettingsTest::oddStoredValues_data() {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("loaded");
-    QTest::addColumn<QString>("saved"); // '' for a key that is not written back
+    QTest::addColumn<QString>("Key");
+    QTest::addColumn<QString>("Stored");
+    QTest::addColumn<QString>("Loaded");
+    QTest::addColumn<QString>("Saved"); // '' for a key that is not written back
     QTest::newRow("per row abc") << "ThumbsPerRow"
                                  << "abc"
                                  << "6"
@@ -281,17 +281,17 @@ void SettingsTest::oddStoredValues_data() {
 }
 
 void SettingsTest::oddStoredValues() {
-    QFETCH(QString, key);
-    QFETCH(QString, stored);
-    QFETCH(QString, loaded);
-    QFETCH(QString, saved);
+    QFETCH(QString, Key);
+    QFETCH(QString, Stored);
+    QFETCH(QString, Loaded);
+    QFETCH(QString, Saved);
     TMainDlgFixture F;
-    F.Sandbox.WriteIni({key + "=" + stored, "UseDefaultsOnPage4=0", "UseDefaultsOnPage5=0",
+    F.Sandbox.WriteIni({Key + "=" + Stored, "UseDefaultsOnPage4=0", "UseDefaultsOnPage5=0",
                         "UseDefaultsOnPage6=0"});
     TMainDlg& D = F.Painted();
-    QCOMPARE(Probes().at(key)(D), loaded);
+    QCOMPARE(Probes().at(Key)(D), Loaded);
     D.SaveDefaults();
-    QCOMPARE(F.Sandbox.IniValue(key), saved);
+    QCOMPARE(F.Sandbox.IniValue(Key), Saved);
 }
 
 void SettingsTest::saveWritesFortyOneKeysInOrder() {
@@ -656,7 +656,7 @@ const std::map<int, TDefaultsPage>& DefaultsPages() {
 } // namespace
 
 void SettingsTest::useDefaultsGrayedEnablesThenClickReloads_data() {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("Page");
     for (int Page : {3, 4, 5, 6}) {
         QTest::addRow("page %d", Page) << Page;
     }
@@ -666,8 +666,8 @@ void SettingsTest::useDefaultsGrayedEnablesThenClickReloads() {
     // Grayed is not checked: the inputs are enabled, with the page's rule, and nothing is
     // loaded. A click makes the box checked: the page is loaded again and its inputs are
     // disabled. The rule inputs depend on a box that is grayed here, so they stay disabled.
-    QFETCH(int, page);
-    const TDefaultsPage& P = DefaultsPages().at(page);
+    QFETCH(int, Page);
+    const TDefaultsPage& P = DefaultsPages().at(Page);
     TMainDlgFixture F;
     F.Sandbox.WriteIni(P.Stored + QStringList{"UseDefaultsOnPage4=0", "UseDefaultsOnPage5=0",
                                               "UseDefaultsOnPage6=0"});
@@ -687,7 +687,7 @@ void SettingsTest::useDefaultsGrayedEnablesThenClickReloads() {
         QVERIFY(!P.RuleInput(D)->isEnabled());
     }
 
-    F.Sandbox.WriteIni(P.Stored); // the page's own box stored as checked again
+    F.Sandbox.WriteIni(P.Stored); // the Page's own box stored as checked again
     Box->click();
     QCOMPARE(Box->State(), cbChecked);
     QCOMPARE(P.Read(D), P.StoredValue);

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchesMaskTest, ::testing::ValuesIn(kMaskCases)
 
 class FileSearchTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir Dir;
     std::vector<std::string> Names(const std::vector<TSearchRec>& Recs) {
         std::vector<std::string> Names;
         for (const TSearchRec& R : Recs) {
@@ -80,14 +80,14 @@ protected:
 };
 
 TEST_F(FileSearchTest, ReportsFilesOfEveryAttributeButNeverFolders) {
-    WriteTestFile(dir / "a.jpg", "12345");
-    WriteTestFile(dir / ".hidden.jpg", "");
-    WriteTestFile(dir / "ro.JPG", "x");
-    ASSERT_TRUE(FileSetAttr(dir / "ro.JPG", faReadOnly));
-    ASSERT_TRUE(CreateDir(dir / "sub.jpg"));
-    WriteTestFile(dir / "b.png", "");
+    WriteTestFile(Dir / "a.jpg", "12345");
+    WriteTestFile(Dir / ".hidden.jpg", "");
+    WriteTestFile(Dir / "ro.JPG", "x");
+    ASSERT_TRUE(FileSetAttr(Dir / "ro.JPG", faReadOnly));
+    ASSERT_TRUE(CreateDir(Dir / "sub.jpg"));
+    WriteTestFile(Dir / "b.png", "");
 
-    const auto Recs = FindFiles(dir / "*.jpg");
+    const auto Recs = FindFiles(Dir / "*.jpg");
     EXPECT_EQ(Names(Recs), (std::vector<std::string>{".hidden.jpg", "a.jpg", "ro.JPG"}));
     for (const TSearchRec& R : Recs) {
         const bool Hidden = R.Name[0] == '.';
@@ -96,18 +96,18 @@ TEST_F(FileSearchTest, ReportsFilesOfEveryAttributeButNeverFolders) {
             << R.Name;
     }
     // Every entry but "." and "..", folders included, for the existence test.
-    EXPECT_EQ(Names(FindEntries(dir / "*")),
+    EXPECT_EQ(Names(FindEntries(Dir / "*")),
               (std::vector<std::string>{".hidden.jpg", "a.jpg", "b.png", "ro.JPG", "sub.jpg"}));
 }
 
 TEST_F(FileSearchTest, ReportsSizeTimeAndTheLow32BitsOfLargeSizes) {
-    WriteTestFile(dir / "small.bin", std::string(1234, 'x'));
-    ASSERT_TRUE(FileSetDate(dir / "small.bin", 0x2A215C6F)); // 2001-01-01 11:35:30
+    WriteTestFile(Dir / "small.bin", std::string(1234, 'x'));
+    ASSERT_TRUE(FileSetDate(Dir / "small.bin", 0x2A215C6F)); // 2001-01-01 11:35:30
     // A sparse file of 3 GiB + 5 bytes costs no disk space.
-    WriteTestFile(dir / "big.bin", "");
-    ASSERT_EQ(truncate((dir / "big.bin").c_str(), (3LL << 30) + 5), 0);
+    WriteTestFile(Dir / "big.bin", "");
+    ASSERT_EQ(truncate((Dir / "big.bin").c_str(), (3LL << 30) + 5), 0);
 
-    for (const TSearchRec& R : FindFiles(dir / "*.bin")) {
+    for (const TSearchRec& R : FindFiles(Dir / "*.bin")) {
         if (R.Name == "small.bin") {
             EXPECT_EQ(R.Size, 1234);
             EXPECT_EQ(R.SizeLow, 1234);
@@ -120,11 +120,11 @@ TEST_F(FileSearchTest, ReportsSizeTimeAndTheLow32BitsOfLargeSizes) {
 }
 
 TEST_F(FileSearchTest, SearchesTheCurrentDirectoryWithoutAFolderPart) {
-    WriteTestFile(dir / "x.txt", "");
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
+    WriteTestFile(Dir / "x.txt", "");
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
     EXPECT_EQ(Names(FindFiles("*.TXT")), std::vector<std::string>{"x.txt"});
-    EXPECT_TRUE(FindFiles(dir / "missing/*.txt").empty());
-    EXPECT_TRUE(FindFiles(dir.Path() + "/").empty());
+    EXPECT_TRUE(FindFiles(Dir / "missing/*.txt").empty());
+    EXPECT_TRUE(FindFiles(Dir.Path() + "/").empty());
 }
 
 struct ExistsCase {
@@ -186,7 +186,7 @@ TEST(FileExists, FirstReportedEntryDecides) {
 // included: the first entry reported decides.
 class ExactNameTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempDir Dir;
 
     // What the listing reports for Name, in the listing's order.
     static std::vector<TSearchRec> Listed(const std::string& Folder, const std::string& Name,
@@ -220,23 +220,23 @@ protected:
 
     void ExpectAllAsListed(const std::vector<std::string>& Names) {
         for (const std::string& Name : Names) {
-            ExpectAsListed(dir.Path() + "/", Name);
+            ExpectAsListed(Dir.Path() + "/", Name);
         }
     }
 };
 
 TEST_F(ExactNameTest, CaseVariantsFoldersAndLinksAnswerAsTheListing) {
-    WriteTestFile(dir / "Pic.jpg", "12");
-    WriteTestFile(dir / "a.jpg", "1");
-    WriteTestFile(dir / "A.JPG", "1234"); // two files of one name but for case
-    WriteTestFile(dir / "b.jpg", "1");
-    ASSERT_TRUE(CreateDir(dir / "B.jpg")); // a file and a folder of one name but for case
-    ASSERT_TRUE(CreateDir(dir / "Sub"));
-    WriteTestFile(dir / "\xC3\xA5.jpg", "123"); // å
-    WriteTestFile(dir / "\xFF.jpg", "1");       // not UTF-8
-    ASSERT_EQ(symlink("missing", (dir / "dangling.jpg").c_str()), 0);
-    ASSERT_EQ(symlink("Sub", (dir / "tofolder").c_str()), 0);
-    ASSERT_EQ(symlink("Pic.jpg", (dir / "tofile.jpg").c_str()), 0);
+    WriteTestFile(Dir / "Pic.jpg", "12");
+    WriteTestFile(Dir / "a.jpg", "1");
+    WriteTestFile(Dir / "A.JPG", "1234"); // two files of one name but for case
+    WriteTestFile(Dir / "b.jpg", "1");
+    ASSERT_TRUE(CreateDir(Dir / "B.jpg")); // a file and a folder of one name but for case
+    ASSERT_TRUE(CreateDir(Dir / "Sub"));
+    WriteTestFile(Dir / "\xC3\xA5.jpg", "123"); // å
+    WriteTestFile(Dir / "\xFF.jpg", "1");       // not UTF-8
+    ASSERT_EQ(symlink("missing", (Dir / "dangling.jpg").c_str()), 0);
+    ASSERT_EQ(symlink("Sub", (Dir / "tofolder").c_str()), 0);
+    ASSERT_EQ(symlink("Pic.jpg", (Dir / "tofile.jpg").c_str()), 0);
     const std::vector<std::string> Names = {"Pic.jpg", "pic.jpg", "PIC.JPG", "a.jpg", "A.jpg",
                                             "a.JPG", "b.jpg", "B.JPG", "sub", "SUB", "\xC3\x85.JPG",
                                             "\xFF.JPG", "\xFE.jpg", "dangling.jpg", "TOFOLDER",
@@ -249,37 +249,37 @@ TEST_F(ExactNameTest, CaseVariantsFoldersAndLinksAnswerAsTheListing) {
 }
 
 TEST_F(ExactNameTest, ChangesAfterTheFirstLookUpAreSeen) {
-    WriteTestFile(dir / "x.jpg", "1");
+    WriteTestFile(Dir / "x.jpg", "1");
     const std::vector<std::string> Names = {"x.jpg", "X.JPG", "y.jpg", "Y.jpg", "z.jpg"};
     ExpectAllAsListed(Names);
-    WriteTestFile(dir / "X.jpg", "123"); // a case variant appears
+    WriteTestFile(Dir / "X.jpg", "123"); // a case variant appears
     ExpectAllAsListed(Names);
-    ASSERT_EQ(unlink((dir / "x.jpg").c_str()), 0); // the exact one goes
+    ASSERT_EQ(unlink((Dir / "x.jpg").c_str()), 0); // the exact one goes
     ExpectAllAsListed(Names);
-    ASSERT_EQ(rename((dir / "X.jpg").c_str(), (dir / "y.jpg").c_str()), 0);
+    ASSERT_EQ(rename((Dir / "X.jpg").c_str(), (Dir / "y.jpg").c_str()), 0);
     ExpectAllAsListed(Names);
-    ASSERT_TRUE(CreateDir(dir / "Y.JPG")); // a folder beside the file
+    ASSERT_TRUE(CreateDir(Dir / "Y.JPG")); // a folder beside the file
     ExpectAllAsListed(Names);
-    ASSERT_EQ(unlink((dir / "y.jpg").c_str()), 0); // now the folder alone
+    ASSERT_EQ(unlink((Dir / "y.jpg").c_str()), 0); // now the folder alone
     ExpectAllAsListed(Names);
-    ASSERT_EQ(rmdir((dir / "Y.JPG").c_str()), 0);
-    WriteTestFile(dir / "Y.JPG", "");
+    ASSERT_EQ(rmdir((Dir / "Y.JPG").c_str()), 0);
+    WriteTestFile(Dir / "Y.JPG", "");
     ExpectAllAsListed(Names);
     // Moved in from elsewhere, and a hard link.
     TempDir Other;
     WriteTestFile(Other / "z.jpg", "12345");
-    ASSERT_EQ(rename((Other / "z.jpg").c_str(), (dir / "Z.jpg").c_str()), 0);
-    ASSERT_EQ(link((dir / "Z.jpg").c_str(), (dir / "x.JPG").c_str()), 0);
+    ASSERT_EQ(rename((Other / "z.jpg").c_str(), (Dir / "Z.jpg").c_str()), 0);
+    ASSERT_EQ(link((Dir / "Z.jpg").c_str(), (Dir / "x.JPG").c_str()), 0);
     ExpectAllAsListed(Names);
-    EXPECT_EQ(FindFiles(dir / "z.JPG").at(0).Size, 5);
+    EXPECT_EQ(FindFiles(Dir / "z.JPG").at(0).Size, 5);
 }
 
 TEST_F(ExactNameTest, AFolderReplacedUnderTheSameNameIsListedAfresh) {
-    const std::string Folder = dir / "album/";
+    const std::string Folder = Dir / "album/";
     ASSERT_TRUE(CreateDir(Folder));
     WriteTestFile(Folder + "old.jpg", "1");
     EXPECT_TRUE(FileExists(Folder + "OLD.jpg"));
-    ASSERT_EQ(rename(Folder.substr(0, Folder.size() - 1).c_str(), (dir / "gone").c_str()), 0);
+    ASSERT_EQ(rename(Folder.substr(0, Folder.size() - 1).c_str(), (Dir / "gone").c_str()), 0);
     ASSERT_TRUE(CreateDir(Folder));
     WriteTestFile(Folder + "New.jpg", "1");
     ExpectAsListed(Folder, "old.jpg");
@@ -290,9 +290,9 @@ TEST_F(ExactNameTest, AFolderReplacedUnderTheSameNameIsListedAfresh) {
 
 TEST_F(ExactNameTest, NamesWithoutAFolderFollowTheCurrentDirectory) {
     TempDir Other;
-    WriteTestFile(dir / "one.jpg", "1");
+    WriteTestFile(Dir / "one.jpg", "1");
     ASSERT_TRUE(CreateDir(Other / "ONE.jpg"));
-    ASSERT_TRUE(SetCurrentDir(dir.Path()));
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
     EXPECT_TRUE(FileExists("One.jpg"));
     ASSERT_TRUE(SetCurrentDir(Other.Path()));
     EXPECT_FALSE(FileExists("One.jpg"));
@@ -301,14 +301,14 @@ TEST_F(ExactNameTest, NamesWithoutAFolderFollowTheCurrentDirectory) {
 }
 
 TEST_F(ExactNameTest, LetterCaseFollowsTheLocaleInForceAtEachLookUp) {
-    WriteTestFile(dir / "\xC3\xA5.jpg", "1"); // å
-    const std::string Upper = dir / "\xC3\x85.jpg";
+    WriteTestFile(Dir / "\xC3\xA5.jpg", "1"); // å
+    const std::string Upper = Dir / "\xC3\x85.jpg";
     ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr); // no letter case beyond ASCII
     EXPECT_FALSE(FileExists(Upper));
-    ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
+    ExpectAsListed(Dir.Path() + "/", "\xC3\x85.jpg");
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
     EXPECT_TRUE(FileExists(Upper));
-    ExpectAsListed(dir.Path() + "/", "\xC3\x85.jpg");
+    ExpectAsListed(Dir.Path() + "/", "\xC3\x85.jpg");
     std::setlocale(LC_ALL, "");
 }
 

@@ -24,15 +24,15 @@ class IniRead : public ::testing::Test {
 protected:
     std::string Read(const std::string& Content, const std::string& Key,
                      const std::string& Section = "Settings") {
-        WriteTestFile(dir / "Settings.ini", Content);
-        return TIniFile(dir / "Settings.ini").ReadString(Section, Key, "<default>");
+        WriteTestFile(Dir / "Settings.ini", Content);
+        return TIniFile(Dir / "Settings.ini").ReadString(Section, Key, "<default>");
     }
-    TempDir dir;
+    TempDir Dir;
 };
 
 TEST_F(IniRead, MissingFileSectionOrKeyGiveTheDefault) {
-    EXPECT_EQ(TIniFile(dir / "none.ini").ReadString("Settings", "A", "d"), "d");
-    EXPECT_EQ(TIniFile(dir / "none.ini").ReadInteger("Settings", "A", 42), 42);
+    EXPECT_EQ(TIniFile(Dir / "none.ini").ReadString("Settings", "A", "d"), "d");
+    EXPECT_EQ(TIniFile(Dir / "none.ini").ReadInteger("Settings", "A", 42), 42);
     EXPECT_EQ(Read("[Other]\r\nA=1\r\n", "A"), "<default>");
     EXPECT_EQ(Read("[Settings]\r\nB=1\r\n", "A"), "<default>");
     EXPECT_EQ(Read("A=1\r\n[Settings]\r\n", "A"), "<default>") << "outside any section";
@@ -84,8 +84,8 @@ TEST_F(IniRead, ValuesAreCutTo2047CharactersNeverInsideOne) {
 }
 
 TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
-    ASSERT_TRUE(CreateDir(dir / "Settings.ini"));
-    EXPECT_EQ(TIniFile(dir / "Settings.ini").ReadString("Settings", "A", "d"), "d");
+    ASSERT_TRUE(CreateDir(Dir / "Settings.ini"));
+    EXPECT_EQ(TIniFile(Dir / "Settings.ini").ReadString("Settings", "A", "d"), "d");
 }
 
 struct IntCase {
@@ -144,8 +144,8 @@ TEST(StrToIntDef, RefusesBlanksAroundTheText) {
 
 class IniWrite : public ::testing::Test {
 protected:
-    std::string path() { return dir / "Settings.ini"; }
-    TempDir dir;
+    std::string path() { return Dir / "Settings.ini"; }
+    TempDir Dir;
 };
 
 TEST_F(IniWrite, CreatesTheFileAndSectionWithCrLf) {
@@ -216,8 +216,8 @@ TEST_F(IniWrite, RoundTripLosesOnlyBlanksAndOneQuotePair) {
 TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
     WriteTestFile(path(), "[Settings]\r\nA=1\r\n");
     ASSERT_TRUE(FileSetAttr(path(), faReadOnly));
-    const std::vector<std::string> Names = {path(), dir / "Settings.ini/x.ini",
-                                            dir / "missing/x.ini", dir.Path()};
+    const std::vector<std::string> Names = {path(), Dir / "Settings.ini/x.ini",
+                                            Dir / "missing/x.ini", Dir.Path()};
     for (const std::string& Name : Names) {
         try {
             TIniFile(Name).WriteString("Settings", "A", "2");
@@ -227,16 +227,16 @@ TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
         }
     }
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\n");
-    EXPECT_EQ(FindFiles(dir / "*").size(), 1u) << "no temporary file left";
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 1u) << "no temporary file left";
 }
 
 TEST_F(IniWrite, ALinkIsReplacedAndASpecialFileNeverOpened) {
-    WriteTestFile(dir / "outside.ini", "[Settings]\r\nA=1\r\n");
-    std::filesystem::create_symlink(dir / "outside.ini", path());
+    WriteTestFile(Dir / "outside.ini", "[Settings]\r\nA=1\r\n");
+    std::filesystem::create_symlink(Dir / "outside.ini", path());
     TIniFile(path()).WriteString("Settings", "B", "2");
     EXPECT_FALSE(std::filesystem::is_symlink(path()));
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\nB=2\r\n");
-    EXPECT_EQ(ReadTestFile(dir / "outside.ini"), "[Settings]\r\nA=1\r\n");
+    EXPECT_EQ(ReadTestFile(Dir / "outside.ini"), "[Settings]\r\nA=1\r\n");
 
     std::filesystem::remove(path());
     ASSERT_EQ(mkfifo(path().c_str(), 0644), 0);
@@ -247,7 +247,7 @@ TEST_F(IniWrite, ALinkIsReplacedAndASpecialFileNeverOpened) {
         EXPECT_EQ(E.Message(), "Unable to write to " + path());
     }
     EXPECT_TRUE(std::filesystem::is_fifo(path()));
-    EXPECT_EQ(FindFiles(dir / "*").size(), 2u) << "no temporary file left";
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 2u) << "no temporary file left";
 }
 
 // Runs Step in a child process that may write the file Path but create nothing in its
@@ -282,7 +282,7 @@ TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
     const std::string Before = "[Settings]\r\nAlbumName=keep me whole\r\nB=2\r\n";
     WriteTestFile(path(), Before);
     const std::string Name = path();
-    const int Status = WithFolderClosedToNewFiles(dir.Path(), Name, [&Name] {
+    const int Status = WithFolderClosedToNewFiles(Dir.Path(), Name, [&Name] {
         try {
             TIniFile(Name).WriteString("Settings", "AlbumName", "a new and longer value");
             return 1;
@@ -292,7 +292,7 @@ TEST_F(IniWrite, NeverRewritesTheFileInPlace) {
     });
     EXPECT_EQ(Status, 0) << "1: no error raised; 2: another message";
     EXPECT_EQ(ReadTestFile(path()), Before);
-    EXPECT_EQ(FindFiles(dir / "*").size(), 1u);
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 1u);
 }
 
 } // namespace

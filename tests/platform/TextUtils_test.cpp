@@ -60,8 +60,8 @@ TEST(TryStrToInt, LeavesTheValueUnchangedWhenTheTextDoesNotConvert) {
 
 class ShortDate : public ::testing::Test {
 protected:
-    void TearDown() override { SetShortDateFormat(saved); }
-    std::string saved = ShortDateFormat();
+    void TearDown() override { SetShortDateFormat(Saved); }
+    std::string Saved = ShortDateFormat();
 };
 
 TEST_F(ShortDate, WritesThePackedDateInTheFormat) {

@@ -18,22 +18,22 @@ private slots:
 };
 
 void CheckBoxTest::userClickCycle_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("From");
+    QTest::addColumn<int>("To");
     QTest::newRow("unchecked") << int(cbUnchecked) << int(cbChecked);
     QTest::newRow("checked") << int(cbChecked) << int(cbUnchecked);
     QTest::newRow("grayed") << int(cbGrayed) << int(cbChecked);
 }
 
 void CheckBoxTest::userClickCycle() {
-    QFETCH(int, from);
-    QFETCH(int, to);
+    QFETCH(int, From);
+    QFETCH(int, To);
     TCheckBox Box("Caption");
-    Box.SetState(TCheckBoxState(from));
+    Box.SetState(TCheckBoxState(From));
     int Clicks = 0;
     Box.OnClick = [&] { ++Clicks; };
     Box.click();
-    QCOMPARE(int(Box.State()), to);
+    QCOMPARE(int(Box.State()), To);
     QCOMPARE(Clicks, 1);
 }
 

@@ -17,8 +17,8 @@ private slots:
 };
 
 void ChoicesTest::radioGroupIndex_data() {
-    QTest::addColumn<int>("set");
-    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("Set");
+    QTest::addColumn<int>("Read");
     QTest::newRow("first") << 0 << 0;
     QTest::newRow("last") << 2 << 2;
     QTest::newRow("beyond the last") << 7 << 2;
@@ -27,18 +27,18 @@ void ChoicesTest::radioGroupIndex_data() {
 }
 
 void ChoicesTest::radioGroupIndex() {
-    QFETCH(int, set);
-    QFETCH(int, read);
+    QFETCH(int, Set);
+    QFETCH(int, Read);
     TRadioGroup Group("Sorting Criteria", {"Sort by Name", "Sort by Date", "Sort by Size"});
     QCOMPARE(Group.ItemIndex(), -1); // nothing chosen at first
     Group.SetItemIndex(1);
-    Group.SetItemIndex(set);
-    QCOMPARE(Group.ItemIndex(), read);
+    Group.SetItemIndex(Set);
+    QCOMPARE(Group.ItemIndex(), Read);
     int CheckedButtons = 0;
     for (int I = 0; I < Group.Count(); ++I) {
         CheckedButtons += Group.Button(I)->isChecked();
     }
-    QCOMPARE(CheckedButtons, read < 0 ? 0 : 1);
+    QCOMPARE(CheckedButtons, Read < 0 ? 0 : 1);
 }
 
 void ChoicesTest::radioGroupUserChoice() {
@@ -52,9 +52,9 @@ void ChoicesTest::radioGroupUserChoice() {
 }
 
 void ChoicesTest::comboIndex_data() {
-    QTest::addColumn<int>("set");
-    QTest::addColumn<int>("read");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("Set");
+    QTest::addColumn<int>("Read");
+    QTest::addColumn<QString>("Text");
     QTest::newRow("H3") << 2 << 2 << "H3";
     QTest::newRow("H1") << 0 << 0 << "H1";
     QTest::newRow("beyond") << 9 << -1 << "";
@@ -64,15 +64,15 @@ void ChoicesTest::comboIndex_data() {
 }
 
 void ChoicesTest::comboIndex() {
-    QFETCH(int, set);
-    QFETCH(int, read);
-    QFETCH(QString, text);
+    QFETCH(int, Set);
+    QFETCH(int, Read);
+    QFETCH(QString, Text);
     TComboBox Combo({"H1", "H2", "H3", "H4"});
     QCOMPARE(Combo.ItemIndex(), -1);
     Combo.SetItemIndex(1);
-    Combo.SetItemIndex(set);
-    QCOMPARE(Combo.ItemIndex(), read);
-    QCOMPARE(QString::fromStdString(Combo.Text()), text);
+    Combo.SetItemIndex(Set);
+    QCOMPARE(Combo.ItemIndex(), Read);
+    QCOMPARE(QString::fromStdString(Combo.Text()), Text);
     QVERIFY(!Combo.isEditable());
 }
 

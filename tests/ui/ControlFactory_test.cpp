@@ -20,8 +20,8 @@ private slots:
 };
 
 void ControlFactoryTest::labelWrapsOnlyWhenTallerThanOneLine_data() {
-    QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("wrapped");
+    QTest::addColumn<int>("Height");
+    QTest::addColumn<bool>("Wrapped");
     QTest::newRow("default") << 0 << false;
     QTest::newRow("one line") << 17 << false;
     QTest::newRow("just taller") << 18 << true;
@@ -29,15 +29,15 @@ void ControlFactoryTest::labelWrapsOnlyWhenTallerThanOneLine_data() {
 }
 
 void ControlFactoryTest::labelWrapsOnlyWhenTallerThanOneLine() {
-    QFETCH(int, height);
-    QFETCH(bool, wrapped);
+    QFETCH(int, Height);
+    QFETCH(bool, Wrapped);
     QWidget Parent;
-    QLabel* Label = height == 0 ? MakeLabel(&Parent, "Text:", 12, 24, 90)
-                                : MakeLabel(&Parent, "Text:", 12, 24, 90, height);
+    QLabel* Label = Height == 0 ? MakeLabel(&Parent, "Text:", 12, 24, 90)
+                                : MakeLabel(&Parent, "Text:", 12, 24, 90, Height);
     QCOMPARE(Label->parentWidget(), &Parent);
-    QCOMPARE(Label->geometry(), QRect(12, 24, 90, height == 0 ? 16 : height));
-    QCOMPARE(Label->wordWrap(), wrapped);
-    QCOMPARE(Label->alignment(), Qt::AlignLeft | (wrapped ? Qt::AlignTop : Qt::AlignVCenter));
+    QCOMPARE(Label->geometry(), QRect(12, 24, 90, Height == 0 ? 16 : Height));
+    QCOMPARE(Label->wordWrap(), Wrapped);
+    QCOMPARE(Label->alignment(), Qt::AlignLeft | (Wrapped ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
 void ControlFactoryTest::makersPlaceTheControlInItsParent() {

@@ -38,23 +38,23 @@ private slots:
 };
 
 void DesktopOpenerTest::answerIsWhatTheOpenerReports_data() {
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("Status");
+    QTest::addColumn<bool>("Opened");
     QTest::newRow("opened") << TStandInOpener::kOpened << true;
     QTest::newRow("no handler") << TStandInOpener::kNoProgram << false;
     QTest::newRow("browser refused to start") << TStandInOpener::kFailed << false;
 }
 
 void DesktopOpenerTest::answerIsWhatTheOpenerReports() {
-    QFETCH(int, status);
-    QFETCH(bool, opened);
-    TStandInOpener Opener(status);
+    QFETCH(int, Status);
+    QFETCH(bool, Opened);
+    TStandInOpener Opener(Status);
     QTemporaryDir Pics;
     const QString Page = Pics.filePath("album å.html");
     TAnswer Answer;
     OpenWithDesktop(Page.toStdString(), Answer.Take());
     QTRY_VERIFY(Answer.Opened.has_value());
-    QCOMPARE(*Answer.Opened, opened);
+    QCOMPARE(*Answer.Opened, Opened);
     QCOMPARE(Opener.Asked(), QStringList{Page});
     QCOMPARE(Answer.Count, 1);
 }

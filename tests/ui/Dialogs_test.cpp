@@ -74,8 +74,8 @@ private slots:
 };
 
 void DialogsTest::qtFilters_data() {
-    QTest::addColumn<QString>("filter");
-    QTest::addColumn<QStringList>("qt");
+    QTest::addColumn<QString>("Filter");
+    QTest::addColumn<QStringList>("Qt");
     QTest::newRow("picture filter")
         << "All supported files |*.jpg; *.jpeg; *.gif; *.jpe|JPEG images (*.jpg, *.jpeg, "
            "*.jpe)|*.jpg;*.jpeg;*.jpe|GIF images (*.gif)|*.gif"
@@ -89,13 +89,13 @@ void DialogsTest::qtFilters_data() {
 }
 
 void DialogsTest::qtFilters() {
-    QFETCH(QString, filter);
-    QFETCH(QStringList, qt);
+    QFETCH(QString, Filter);
+    QFETCH(QStringList, Qt);
     QStringList Got;
-    for (const auto& F : QtFilters(filter.toStdString())) {
+    for (const auto& F : QtFilters(Filter.toStdString())) {
         Got << QString::fromStdString(F);
     }
-    QCOMPARE(Got, qt);
+    QCOMPARE(Got, Qt);
 }
 
 void DialogsTest::boxText() {
@@ -119,23 +119,23 @@ void DialogsTest::warningBox() {
 }
 
 void DialogsTest::confirmBox_data() {
-    QTest::addColumn<QString>("press");
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("Press");
+    QTest::addColumn<bool>("Yes");
     QTest::newRow("yes") << "&Yes" << true;
     QTest::newRow("no") << "&No" << false;
 }
 
 void DialogsTest::confirmBox() {
-    QFETCH(QString, press);
-    QFETCH(bool, yes);
+    QFETCH(QString, Press);
+    QFETCH(bool, Yes);
     OnNextBox(
         [](QMessageBox& Box) {
             QCOMPARE(Box.windowTitle(), QString("Confirm"));
             QCOMPARE(Box.icon(), QMessageBox::Question);
             QCOMPARE(ButtonTexts(Box), (QStringList{"&No", "&Yes"}));
         },
-        press);
-    QCOMPARE(DialogService().Confirm("Overwrite ?"), yes);
+        Press);
+    QCOMPARE(DialogService().Confirm("Overwrite ?"), Yes);
 }
 
 void DialogsTest::pngErrorBoxIsAWarning() {
@@ -283,8 +283,8 @@ void DialogsTest::formKeys() {
 }
 
 void DialogsTest::boxBelongsToTheWindowOfTheWork_data() {
-    QTest::addColumn<QString>("active");
-    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("Active");
+    QTest::addColumn<QString>("Owner");
     QTest::newRow("the form is active") << "form" << "form";
     QTest::newRow("its help window is active") << "help" << "form";
     QTest::newRow("a modal form over it") << "modal" << "modal";
@@ -292,21 +292,21 @@ void DialogsTest::boxBelongsToTheWindowOfTheWork_data() {
 }
 
 void DialogsTest::boxBelongsToTheWindowOfTheWork() {
-    QFETCH(QString, active);
-    QFETCH(QString, owner);
+    QFETCH(QString, Active);
+    QFETCH(QString, Owner);
     TForm Form(nullptr, "Lumivar", 300, 200);
     TForm Modal(&Form, "Advanced Settings", 200, 100);
     THelpWindow Help;
-    if (active != "none") {
+    if (Active != "none") {
         Form.show();
         QVERIFY(QTest::qWaitForWindowActive(&Form));
     }
-    if (active == "help") {
+    if (Active == "help") {
         Help.show();
         QVERIFY(QTest::qWaitForWindowActive(&Help));
     }
     QWidget* Found = nullptr;
-    if (active == "modal") {
+    if (Active == "modal") {
         QTimer::singleShot(0, [&] {
             Found = WorkWindow();
             Modal.close();
@@ -315,15 +315,15 @@ void DialogsTest::boxBelongsToTheWindowOfTheWork() {
     } else {
         Found = WorkWindow();
     }
-    QWidget* Expected = owner == "form" ? &Form : owner == "modal" ? &Modal : nullptr;
+    QWidget* Expected = Owner == "form" ? &Form : Owner == "modal" ? &Modal : nullptr;
     QCOMPARE(Found, Expected);
     Help.close();
     Form.close();
 }
 
 void DialogsTest::keyThatClosesABoxEndsThere_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("Key");
+    QTest::addColumn<bool>("Held");
     QTest::newRow("Enter") << int(Qt::Key_Return) << false;
     QTest::newRow("Enter held down") << int(Qt::Key_Return) << true;
     QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
@@ -332,8 +332,8 @@ void DialogsTest::keyThatClosesABoxEndsThere_data() {
 
 void DialogsTest::keyThatClosesABoxEndsThere() {
     // A form whose focused button Enter presses, and that counts the keys it gets.
-    QFETCH(int, key);
-    QFETCH(bool, held);
+    QFETCH(int, Key);
+    QFETCH(bool, Held);
     TForm Form(nullptr, "Lumivar", 300, 200);
     auto* Go = new QPushButton("&Go", &Form);
     int Clicks = 0;
@@ -353,17 +353,17 @@ void DialogsTest::keyThatClosesABoxEndsThere() {
     QTimer::singleShot(0, [&] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(Box);
-        QTest::keyPress(Box->windowHandle(), Qt::Key(key));
-        if (held) {
+        QTest::keyPress(Box->windowHandle(), Qt::Key(Key));
+        if (Held) {
             for (int I = 0; I < 3; ++I) { // the key's repeats, sent where the focus now is
-                QKeyEvent Repeat(QEvent::KeyPress, key, Qt::NoModifier, "\r", true);
+                QKeyEvent Repeat(QEvent::KeyPress, Key, Qt::NoModifier, "\r", true);
                 QApplication::sendEvent(Go, &Repeat);
             }
         }
         // The release goes where the window system sends it: to the box while it is open,
         // else to the form.
         QTest::keyRelease(Box->isVisible() ? Box->windowHandle() : Form.windowHandle(),
-                          Qt::Key(key));
+                          Qt::Key(Key));
         Answered = !Box->isVisible();
     });
     DialogService().Warning("Selected directory does not contain supported image files !");
@@ -371,13 +371,13 @@ void DialogsTest::keyThatClosesABoxEndsThere() {
     QCOMPARE(Count.Keys, 0);
     QCOMPARE(Clicks, 0);
     // The next stroke of the same key reaches the form as usual.
-    QTest::keyClick(Form.windowHandle(), Qt::Key(key));
+    QTest::keyClick(Form.windowHandle(), Qt::Key(Key));
     QCOMPARE(Count.Keys, 2);
     Form.close();
 }
 
 void DialogsTest::boxIsWideEnoughForItsTitle_data() {
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("Title");
     for (const char* Title : {"PNG Error", "Warning", "Confirm", "Lumivar", "Scrivane"}) {
         QTest::newRow(Title) << Title;
     }
@@ -386,7 +386,7 @@ void DialogsTest::boxIsWideEnoughForItsTitle_data() {
 void DialogsTest::boxIsWideEnoughForItsTitle() {
     // A short text makes a narrow box, and the window manager cuts its title ("PN…ror").
     // Its title bar needs the title in a bold font, with the icon and the buttons beside.
-    QFETCH(QString, title);
+    QFETCH(QString, Title);
     int Width = 0;
     QTimer::singleShot(0, [&] {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -394,19 +394,19 @@ void DialogsTest::boxIsWideEnoughForItsTitle() {
         Width = Box->width();
         QTest::keyClick(Box->windowHandle(), Qt::Key_Return);
     });
-    if (title == "PNG Error") {
+    if (Title == "PNG Error") {
         ShowPngWarning("x");
-    } else if (title == "Warning") {
+    } else if (Title == "Warning") {
         DialogService().Warning("x");
-    } else if (title == "Confirm") {
+    } else if (Title == "Confirm") {
         DialogService().Confirm("x");
     } else {
-        DialogService().Error(title.toStdString(), "x");
+        DialogService().Error(Title.toStdString(), "x");
     }
     QFont Bold = DialogFont();
     Bold.setBold(true);
     Bold.setPixelSize(Bold.pixelSize() * 3 / 2);
-    QVERIFY2(Width >= QFontMetrics(Bold).horizontalAdvance(title) + 100,
+    QVERIFY2(Width >= QFontMetrics(Bold).horizontalAdvance(Title) + 100,
              qPrintable(QString::number(Width)));
 }
 

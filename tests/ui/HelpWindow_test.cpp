@@ -55,10 +55,10 @@ private slots:
     }
 
     void showsTopicsByIdentifierAndByContextNumber_data() {
-        QTest::addColumn<QString>("topic"); // empty: ask by context
-        QTest::addColumn<int>("context");
-        QTest::addColumn<QString>("shownId");
-        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<QString>("Topic"); // empty: ask by context
+        QTest::addColumn<int>("Context");
+        QTest::addColumn<QString>("ShownId");
+        QTest::addColumn<QString>("ShownText");
         QTest::newRow("identifier") << "STEP_2" << 0 << "STEP_2"
                                     << "Second page.";
         QTest::newRow("identifier in other case") << "advanced_settings" << 0 << "ADVANCED_SETTINGS"
@@ -72,25 +72,25 @@ private slots:
     }
 
     void showsTopicsByIdentifierAndByContextNumber() {
-        QFETCH(QString, topic);
-        QFETCH(int, context);
-        QFETCH(QString, shownId);
-        QFETCH(QString, shownText);
+        QFETCH(QString, Topic);
+        QFETCH(int, Context);
+        QFETCH(QString, ShownId);
+        QFETCH(QString, ShownText);
         THelpWindow& W = THelpWindow::Instance();
-        const bool Found = topic.isEmpty() ? ShowHelpContext(FHelpFile, context)
-                                           : ShowHelpTopic(FHelpFile, topic.toStdString());
+        const bool Found = Topic.isEmpty() ? ShowHelpContext(FHelpFile, Context)
+                                           : ShowHelpTopic(FHelpFile, Topic.toStdString());
         QVERIFY(Found);
         QVERIFY(W.isVisible());
-        QCOMPARE(QString::fromStdString(W.CurrentTopicId()), shownId);
-        QVERIFY2(W.CurrentText().contains(shownText), qPrintable(W.CurrentText()));
+        QCOMPARE(QString::fromStdString(W.CurrentTopicId()), ShownId);
+        QVERIFY2(W.CurrentText().contains(ShownText), qPrintable(W.CurrentText()));
         QVERIFY(!W.CurrentText().contains(QStringLiteral("<section")));
     }
 
     void problemsAreShownInTheWindow_data() {
-        QTest::addColumn<bool>("missingFile");
-        QTest::addColumn<QString>("topic");
-        QTest::addColumn<int>("context");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("MissingFile");
+        QTest::addColumn<QString>("Topic");
+        QTest::addColumn<int>("Context");
+        QTest::addColumn<QString>("Message");
         QTest::newRow("unknown topic") << false << "STEP_9" << 0 << "has no topic STEP_9";
         QTest::newRow("unknown context") << false << "" << 150 << "context number 150";
         QTest::newRow("missing file by topic") << true << "STEP_1" << 0 << "Cannot open";
@@ -98,19 +98,19 @@ private slots:
     }
 
     void problemsAreShownInTheWindow() {
-        QFETCH(bool, missingFile);
-        QFETCH(QString, topic);
-        QFETCH(int, context);
-        QFETCH(QString, message);
-        const std::string File = missingFile ? FHelpFile + ".gone" : FHelpFile;
+        QFETCH(bool, MissingFile);
+        QFETCH(QString, Topic);
+        QFETCH(int, Context);
+        QFETCH(QString, Message);
+        const std::string File = MissingFile ? FHelpFile + ".gone" : FHelpFile;
         THelpWindow& W = THelpWindow::Instance();
         ShowHelpTopic(FHelpFile, "STEP_1"); // something shown before
         const bool Found =
-            topic.isEmpty() ? W.ShowContext(File, context) : W.ShowTopic(File, topic.toStdString());
+            Topic.isEmpty() ? W.ShowContext(File, Context) : W.ShowTopic(File, Topic.toStdString());
         QVERIFY(!Found);
         QVERIFY(W.isVisible());
         QCOMPARE(W.CurrentTopicId(), std::string());
-        QVERIFY2(W.CurrentText().contains(message), qPrintable(W.CurrentText()));
+        QVERIFY2(W.CurrentText().contains(Message), qPrintable(W.CurrentText()));
     }
 
     void linksLeadToOtherTopicsOfTheSameFile() {

@@ -60,9 +60,9 @@ private slots:
 };
 
 void MnemonicsTest::sharedLetterPressesTheFirstUsableControl_data() {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("firstClicks");
-    QTest::addColumn<int>("secondClicks");
+    QTest::addColumn<QString>("Change");
+    QTest::addColumn<int>("FirstClicks");
+    QTest::addColumn<int>("SecondClicks");
     // Qt alone would move the focus from one to the other and press neither.
     QTest::newRow("both usable: the first, each time") << "" << 2 << 0;
     QTest::newRow("first disabled") << "disable first" << 0 << 2;
@@ -74,33 +74,33 @@ void MnemonicsTest::sharedLetterPressesTheFirstUsableControl_data() {
 }
 
 void MnemonicsTest::sharedLetterPressesTheFirstUsableControl() {
-    QFETCH(QString, change);
-    QFETCH(int, firstClicks);
-    QFETCH(int, secondClicks);
+    QFETCH(QString, Change);
+    QFETCH(int, FirstClicks);
+    QFETCH(int, SecondClicks);
     TTwoButtons T;
-    if (change == "disable first" || change == "disable both") {
+    if (Change == "disable first" || Change == "disable both") {
         T.First->setEnabled(false);
     }
-    if (change == "disable both") {
+    if (Change == "disable both") {
         T.Second->setEnabled(false);
     }
-    if (change == "hide first") {
+    if (Change == "hide first") {
         T.First->hide();
     }
-    if (change == "cover first") {
+    if (Change == "cover first") {
         T.Second->setGeometry(T.First->geometry()); // created later: it stands in front
     }
-    if (change == "move first out") {
+    if (Change == "move first out") {
         T.First->move(10, 200);
     }
-    if (change == "rename second") {
+    if (Change == "rename second") {
         T.Second->setText(QStringLiteral("&Other"));
     }
     QVERIFY(T.Show());
     T.PressAltG();
     T.PressAltG();
-    QCOMPARE(T.FirstClicks, firstClicks);
-    QCOMPARE(T.SecondClicks, secondClicks);
+    QCOMPARE(T.FirstClicks, FirstClicks);
+    QCOMPARE(T.SecondClicks, SecondClicks);
     // A push button pressed by its letter leaves the focus where it was, and the edit
     // never gets the letter, also when no control takes it.
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(T.Edit));

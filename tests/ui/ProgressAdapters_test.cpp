@@ -73,8 +73,8 @@ void ProgressAdaptersTest::labelShowsText() {
 }
 
 void ProgressAdaptersTest::swatchKeepsValueAndPaintsLow24Bits_data() {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QColor>("painted");
+    QTest::addColumn<int>("Value");
+    QTest::addColumn<QColor>("Painted");
     QTest::newRow("red") << 255 << QColor(255, 0, 0);
     QTest::newRow("page-5 default") << 16744576 << QColor(0x80, 0x80, 0xFF);
     QTest::newRow("upper byte") << int(0x12FF8080) << QColor(0x80, 0x80, 0xFF);
@@ -82,13 +82,13 @@ void ProgressAdaptersTest::swatchKeepsValueAndPaintsLow24Bits_data() {
 }
 
 void ProgressAdaptersTest::swatchKeepsValueAndPaintsLow24Bits() {
-    QFETCH(int, value);
-    QFETCH(QColor, painted);
+    QFETCH(int, Value);
+    QFETCH(QColor, Painted);
     TColorSwatch Swatch;
-    Swatch.SetColor(value);
-    QCOMPARE(Swatch.Color(), value);
-    QCOMPARE(Swatch.palette().color(QPalette::Disabled, QPalette::Base), painted);
-    QCOMPARE(TColorSwatch::FromQColor(painted), value & 0xFFFFFF);
+    Swatch.SetColor(Value);
+    QCOMPARE(Swatch.Color(), Value);
+    QCOMPARE(Swatch.palette().color(QPalette::Disabled, QPalette::Base), Painted);
+    QCOMPARE(TColorSwatch::FromQColor(Painted), Value & 0xFFFFFF);
 }
 
 void ProgressAdaptersTest::swatchStaysDisabled() {

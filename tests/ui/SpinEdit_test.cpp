@@ -19,8 +19,8 @@ private slots:
 };
 
 void SpinEditTest::setValueClamps_data() {
-    QTest::addColumn<int>("set");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("Set");
+    QTest::addColumn<QString>("Shown");
     QTest::newRow("inside") << 7 << "7";
     QTest::newRow("below") << 0 << "1";
     QTest::newRow("above") << 300 << "250";
@@ -28,17 +28,17 @@ void SpinEditTest::setValueClamps_data() {
 }
 
 void SpinEditTest::setValueClamps() {
-    QFETCH(int, set);
-    QFETCH(QString, shown);
+    QFETCH(int, Set);
+    QFETCH(QString, Shown);
     TSpinEdit Edit(1, 250, 16);
-    Edit.SetValue(set);
-    QCOMPARE(QString::fromStdString(Edit.Text()), shown);
-    QCOMPARE(Edit.Value(), shown.toInt());
+    Edit.SetValue(Set);
+    QCOMPARE(QString::fromStdString(Edit.Text()), Shown);
+    QCOMPARE(Edit.Value(), Shown.toInt());
 }
 
 void SpinEditTest::valueOfText_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("Text");
+    QTest::addColumn<int>("Value");
     QTest::newRow("number") << "12" << 12;
     QTest::newRow("out of range is not clamped on read") << "99" << 99;
     QTest::newRow("letters") << "abc" << 5;
@@ -49,16 +49,16 @@ void SpinEditTest::valueOfText_data() {
 }
 
 void SpinEditTest::valueOfText() {
-    QFETCH(QString, text);
-    QFETCH(int, value);
+    QFETCH(QString, Text);
+    QFETCH(int, Value);
     TSpinEdit Edit(5, 25, 6);
-    Edit.SetText(text.toStdString());
-    QCOMPARE(Edit.Value(), value);
+    Edit.SetText(Text.toStdString());
+    QCOMPARE(Edit.Value(), Value);
 }
 
 void SpinEditTest::focusOutClampsTypedNumber_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("Typed");
+    QTest::addColumn<QString>("After");
     QTest::newRow("above") << "99"
                            << "25";
     QTest::newRow("below") << "0"
@@ -70,8 +70,8 @@ void SpinEditTest::focusOutClampsTypedNumber_data() {
 }
 
 void SpinEditTest::focusOutClampsTypedNumber() {
-    QFETCH(QString, typed);
-    QFETCH(QString, after);
+    QFETCH(QString, Typed);
+    QFETCH(QString, After);
     QWidget Window;
     auto* Edit = new TSpinEdit(5, 25, 6, &Window);
     auto* Other = new QLineEdit(&Window);
@@ -79,10 +79,10 @@ void SpinEditTest::focusOutClampsTypedNumber() {
     Window.show();
     QVERIFY(QTest::qWaitForWindowActive(&Window));
     Edit->setFocus();
-    Edit->SetText(typed.toStdString());
+    Edit->SetText(Typed.toStdString());
     Other->setFocus();
     QTRY_VERIFY(Other->hasFocus());
-    QCOMPARE(QString::fromStdString(Edit->Text()), after);
+    QCOMPARE(QString::fromStdString(Edit->Text()), After);
 }
 
 void SpinEditTest::arrowsStepWithinRange() {
