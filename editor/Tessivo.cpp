@@ -4,6 +4,7 @@
 // Where nobody can see the window (the offscreen platform and its like), it loads its
 // folder (any box goes to standard error) and closes again, since nobody can use it.
 #include <clocale>
+#include <csignal>
 
 #include <QTimer>
 
@@ -15,6 +16,8 @@
 #include "TextUtils.h"
 
 int main(int Argc, char** Argv) {
+    // A file size limit is a failed write, like a full disk, and never ends the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     TLvApplication App(Argc, Argv, {"Tessivo needs a display (DISPLAY or WAYLAND_DISPLAY).\n"});
     std::setlocale(LC_ALL, "");
     InitShortDateFormat();

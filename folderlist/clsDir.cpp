@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 #include "Exceptions.h"
 #include "FileSearch.h"
 #include "FileStream.h"
 #include "FileSystem.h"
+#include "NewFile.h"
 #include "TextUtils.h"
 
 namespace {
@@ -179,43 +179,16 @@ bool CDir::SaveDescriptions(const std::string& FileName) const {
     if (Target.empty()) {
         Target = Folder + FileName;
     }
-    const std::int32_t Attr = FileGetAttr(Target);
-    const bool Existed = Attr >= 0;
-    // The emulated read-only attribute protects the file as Windows would.
-    if (Existed && ((Attr & faDirectory) != 0 || IsReadOnlyFile(Target))) {
-        return false;
-    }
-    static std::atomic<unsigned> Serial{0};
-    std::string Temp;
+    // A new file that replaces the old one only when complete: a failed save leaves the
+    // previous file whole. A folder, a special file or a read-only file of that name
+    // (the emulated attribute protects it as Windows would) refuses the save.
     try {
-        std::unique_ptr<TFileStream> Stream;
-        for (int Attempt = 0; !Stream; ++Attempt) {
-            Temp =
-                Target + "." + std::to_string(getpid()) + "-" + std::to_string(Serial++) + ".tmp";
-            try {
-                Stream = std::make_unique<TFileStream>(Temp, TFileStream::Mode::CreateNew);
-            } catch (const EFCreateError&) {
-                if (Attempt >= 100 || FileGetAttr(Temp) < 0) {
-                    Temp.clear(); // not ours: the folder refuses new files
-                    return false;
-                }
-            }
-        }
-        Stream->WriteText(Content);
-        Stream->Flush();
-        Stream->Close();
-        if (Existed) {
-            CopyFileAttributes(Target, Temp); // keep the old file's permissions
-        }
-        if (!ReplaceFile(Temp, Target)) {
-            DeleteFile(Temp);
-            return false;
-        }
+        TNewFile File(Target);
+        File.WriteText(Content);
+        File.Flush();
+        File.Commit();
         return true;
     } catch (const Exception&) {
-        if (!Temp.empty()) {
-            DeleteFile(Temp);
-        }
         return false;
     }
 }

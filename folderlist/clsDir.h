@@ -43,10 +43,11 @@ public:
     // Reorders the entries by Kind (see SortKind) and records Kind.
     void Sort(SortKind Kind);
     // Writes every described entry as "name|description" CR LF to FileName in the listed
-    // folder. The new content goes to a temporary file in the same folder that replaces
-    // the old file only when complete, so a failed save leaves the previous file whole.
-    // False on every failure (also when the existing file is read-only); the entries are
-    // never changed.
+    // folder. The new content goes to a new file (TNewFile) that replaces the old file
+    // only when complete, so a failed save leaves the previous file whole; a link of that
+    // name is replaced, never written through. False on every failure (also when the
+    // existing file is read-only, a folder or a special file); the entries are never
+    // changed.
     bool SaveDescriptions(const std::string& FileName) const;
 
     // The kind last passed to Sort; 0 after creation.

@@ -13,6 +13,7 @@
 #include "TextUtils.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -24,6 +25,8 @@ constexpr const char* kNeedsDisplayText =
 } // namespace
 
 int main(int Argc, char** Argv) {
+    // A file size limit is a failed write, like a full disk, and never ends the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A command-line run needs nobody to look at it: without a display it runs offscreen.
     const bool FolderGiven = Argc > 1 && Argv[1][0] != '\0';
     TLvApplication App(Argc, Argv, {kNeedsDisplayText, FolderGiven});

@@ -94,7 +94,9 @@ std::string MakeCaptionCell(const std::string& Link, const std::string& FileName
                             const std::string& BaseDir);
 void WriteIndexFooter(TLines& Lines);
 
-// Creates or replaces FileName with every line followed by CR LF.
+// Creates or replaces FileName with every line followed by CR LF, as a new file that takes
+// FileName's place when complete (TNewFile): a link of that name is replaced, a special
+// file refused with EFCreateError, and a failed save leaves the old file as it was.
 void SaveList(const std::string& FileName, const TLines& Lines);
 
 // MakeRelativePath(BaseDir, AlbumSettings.ThumbDirectory): during a run the thumbnail

@@ -8,6 +8,7 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "NewFile.h"
 #include "TextUtils.h"
 #include "Thumbnails.h"
 #include "Utf8.h"
@@ -215,9 +216,9 @@ void SaveList(const std::string& FileName, const TLines& Lines) {
         Text += Line;
         Text += "\r\n";
     }
-    TFileStream Out(FileName, TFileStream::Mode::Create);
+    TNewFile Out(FileName);
     Out.WriteText(Text);
-    Out.Close();
+    Out.Commit();
 }
 
 void WriteImagePage(std::int32_t Item, std::int32_t RowNumber) {
@@ -364,13 +365,24 @@ std::string ItemLink(std::int32_t I) {
                                             : ExtractFileName(GetItemFileName(I));
 }
 
+// The picture's thumbnail, or the substitute picture in its place when none can be made
+// from the picture. A thumbnail file that cannot be written, and a substitute that cannot
+// be read or written, go into the error log: the album is then not complete.
 void MakeItemThumbnail(std::int32_t I) {
     const TAlbumSettings& S = AlbumSettings;
     const std::string Thumb = GetItemThumbName(I);
+    std::string WriteError;
     const bool Made =
-        CreateThumbnail(GetItemFileName(I), Thumb, S.ThumbGeometryW, S.ThumbGeometryH);
+        CreateThumbnail(GetItemFileName(I), Thumb, S.ThumbGeometryW, S.ThumbGeometryH, &WriteError);
+    if (!WriteError.empty()) {
+        AddError(WriteError);
+        return;
+    }
     if (!Made || (FileExists(Thumb) && FileSizeOf(Thumb) == 0)) {
-        CreateThumbnail(S.EmptyThumbnail, Thumb, S.ThumbGeometryW, S.ThumbGeometryH);
+        if (!CreateThumbnail(S.EmptyThumbnail, Thumb, S.ThumbGeometryW, S.ThumbGeometryH,
+                             &WriteError)) {
+            AddError(WriteError.empty() ? EFOpenError(S.EmptyThumbnail).Message() : WriteError);
+        }
     }
 }
 

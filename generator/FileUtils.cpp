@@ -4,6 +4,8 @@
 #include "FileSearch.h"
 #include "FileStream.h"
 #include "FileSystem.h"
+#include "NewFile.h"
+#include "OpenFolder.h"
 #include "UrlUtils.h"
 #include "Utf8.h"
 #include "clsDir.h"
@@ -110,28 +112,32 @@ std::string MakeUniqueFileName(const std::string& FileName) {
 }
 
 bool IsDirectoryWritable(const std::string& Dir) {
-    const std::string Probe = MakeUniqueFileName(AddBackslash(Dir) + "tmp.tmp");
-    try {
-        // A new file only: never empties a file that appeared meanwhile, never follows a
-        // link left under the probe's name.
-        TFileStream Stream(Probe, TFileStream::Mode::CreateNew);
-        Stream.Close();
-    } catch (const Exception&) {
+    const std::string Probe = ExtractFileName(MakeUniqueFileName(AddBackslash(Dir) + "tmp.tmp"));
+    // Made and deleted in the one folder opened: a new file only (never an existing one,
+    // never through a link left under the probe's name), and the delete cannot reach
+    // another folder swapped in meanwhile.
+    const TOpenFolder Folder = TOpenFolder::Resolved(Dir);
+    if (!Folder.CreateEmptyFile(Probe)) {
         return false;
     }
-    DeleteFile(Probe);
+    Folder.DeleteFile(Probe);
     return true;
 }
 
 bool DeleteDirFiles(const std::string& Dir) {
-    // A folder reached through a link lies outside the album: its files are not ours.
-    if (IsSymbolicLink(Dir)) {
-        return false;
+    // Opened once, never through a link: a folder reached through one lies outside the
+    // album, and one swapped in later is not this folder. A folder that cannot be entered
+    // lists nothing.
+    const TOpenFolder Folder(Dir);
+    if (!Folder.IsOpen()) {
+        return !Folder.IsLink();
     }
-    const CDir Listing(Dir, "*.*", kDescriptionFileName);
+    // The listing (which reads the description file, and raises as it does) is of that
+    // very folder, and so is every delete.
+    const CDir Listing(Folder.Path(), "*.*", kDescriptionFileName);
     bool Result = true;
     for (int I = 0; I < Listing.Count(); ++I) {
-        if (!DeleteFile(Listing.Items(I).FFileName)) {
+        if (!Folder.DeleteFile(ExtractFileName(Listing.Items(I).FFileName))) {
             Result = false;
         }
     }
@@ -141,30 +147,29 @@ bool DeleteDirFiles(const std::string& Dir) {
 void CopyFileTo(const std::string& Src, const std::string& Dst) {
     const std::string FullDst = ExpandFileName(Dst);
     std::vector<char> Buffer(kCopyBufSize);
-    {
-        TFileStream In(Src, TFileStream::Mode::OpenRead);
-        // Creating the destination would empty the source itself; Windows refuses this
-        // through the sharing rules.
-        if (SameFile(Src, FullDst)) {
-            throw EFCreateError(FullDst);
-        }
-        TFileStream Out(FullDst, TFileStream::Mode::Create);
-        // ReadSome raises on a failed read, so a short read is the end of the file; a
-        // failed write raises here. Both streams close on the way out.
-        for (;;) {
-            const std::size_t Count = In.ReadSome(Buffer.data(), kCopyBufSize);
-            if (Count > 0 && Out.Write(Buffer.data(), Count) != Count) {
-                throw EWriteError();
-            }
-            if (Count < kCopyBufSize) {
-                break;
-            }
-        }
-        Out.Close();
-        In.Close();
+    TFileStream In(Src, TFileStream::Mode::OpenRead);
+    // Windows refuses to copy a file onto itself through the sharing rules.
+    if (SameFile(Src, FullDst)) {
+        throw EFCreateError(FullDst);
     }
-    FileSetDate(Dst, FileAge(Src));
-    CopyFileAttributes(Src, Dst);
+    TNewFile Out(FullDst);
+    // ReadSome raises on a failed read, so a short read is the end of the file; a failed
+    // write raises here. Either way the copy never takes Dst's place.
+    for (;;) {
+        const std::size_t Count = In.ReadSome(Buffer.data(), kCopyBufSize);
+        Out.Write(Buffer.data(), Count);
+        if (Count < kCopyBufSize) {
+            break;
+        }
+    }
+    In.Close();
+    // Date, then attributes, on the copy itself before it takes its name; neither reports.
+    Out.SetDate(FileAge(Src));
+    struct stat Source{};
+    if (::stat(Src.c_str(), &Source) == 0) {
+        Out.SetPermissions(Source.st_mode & 07777);
+    }
+    Out.Commit();
 }
 
 bool PrefixedFilesExist(const std::string& Path) {
@@ -177,10 +182,14 @@ bool DeletePrefixedFiles(const std::string& Path) {
     if (Pattern.empty()) {
         return true;
     }
-    const std::string Folder = ExtractFilePath(Path);
+    // The folder the user named, resolved once; listed and emptied relative to it, so
+    // that only its own files are ever deleted. Folders are skipped as the file search
+    // skips them.
+    const TOpenFolder Folder = TOpenFolder::Resolved(ExtractFilePath(Path));
+    const std::string Mask = ExtractFileName(Pattern);
     bool Result = true;
-    for (const TSearchRec& Rec : FindFiles(Pattern)) {
-        if (!DeleteFile(Folder + Rec.Name)) {
+    for (const std::string& Name : Folder.Names()) {
+        if (MatchesMask(Name, Mask) && !Folder.IsFolder(Name) && !Folder.DeleteFile(Name)) {
             Result = false;
         }
     }

@@ -39,22 +39,27 @@ inline std::string AddBackslash(const std::string& Path) {
 // FileName when nothing exists under it, else the first free name of the form
 // folder + base + " (" n ")" + extension, n = 1, 2 ... A folder does not count as taken.
 std::string MakeUniqueFileName(const std::string& FileName);
-// True when a probe file ("tmp.tmp", made unique) can be created in Dir; it is deleted
-// again.
+// True when a probe file ("tmp.tmp", made unique) can be created anew (O_EXCL) in Dir;
+// it is deleted again, in the same folder.
 bool IsDirectoryWritable(const std::string& Dir);
 // Deletes every file (not folder) of Dir; False when at least one delete failed. An
-// error of the folder listing (an unreadable description file) passes out. A Dir that is
-// a symbolic link is not emptied (False); a link inside Dir goes, never its target.
+// error of the folder listing (an unreadable description file) passes out. Dir is opened
+// once and emptied relative to that descriptor: a Dir that is a symbolic link is not
+// emptied (False), and one swapped for a link meanwhile cannot redirect the deletes; a
+// link inside Dir goes, never its target.
 bool DeleteDirFiles(const std::string& Dir);
-// Copies Src to Dst through a CopyBufSize buffer, then gives Dst the date and attributes
-// of Src. Raises EFOpenError "Cannot open file <Src>", EFCreateError "Cannot create file
-// <full Dst>", EReadError "Stream read error" and EWriteError "Stream write error".
+// Copies Src to Dst through a CopyBufSize buffer into a new file (TNewFile) that gets the
+// date and attributes of Src and then takes Dst's place; a failed copy leaves Dst as it
+// was. Raises EFOpenError "Cannot open file <Src>", EFCreateError "Cannot create file
+// <full Dst>" (also for a read-only Dst, a special file and Src itself), EReadError
+// "Stream read error" and EWriteError "Stream write error".
 void CopyFileTo(const std::string& Src, const std::string& Dst);
 
 // The earlier pages of an album file Path: the files of Path's folder that match
 // base + "*" + extension. Nothing matches when the base name is empty.
 bool PrefixedFilesExist(const std::string& Path);
-// Deletes those files, only inside Path's folder; False when a delete failed.
+// Deletes those files, only inside Path's folder (resolved and opened once); False when a
+// delete failed.
 bool DeletePrefixedFiles(const std::string& Path);
 
 // True when one of the "|"-separated masks (not trimmed) finds a file.

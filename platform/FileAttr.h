@@ -1,7 +1,8 @@
-// Attribute bits of a stat result (internal to the platform layer).
+// Internal to the platform layer: attribute bits of a stat result, and file times.
 #pragma once
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdint>
 #include <string>
@@ -10,3 +11,7 @@
 std::int32_t AttrFromStat(const std::string& Name, const struct stat& St);
 // Status of Path, following links; a dangling link reports the link itself.
 bool StatEntry(const std::string& Path, struct stat& St);
+// The two times for utimensat and futimens that set the modification time to the packed
+// value PackedTime (local time) and leave the access time; False when it holds no valid
+// date.
+bool PackedModificationTimes(std::int32_t PackedTime, struct timespec (&Times)[2]);

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "DosDateTime.h"
 #include "FileAttr.h"
+#include "OpenFolder.h"
 
 std::int32_t AttrFromStat(const std::string& Name, const struct stat& St) {
     std::int32_t Attr = 0;
@@ -127,14 +127,6 @@ bool FileSetAttr(const std::string& Path, std::int32_t Attr) {
     return chmod(Path.c_str(), Mode) == 0;
 }
 
-bool CopyFileAttributes(const std::string& Src, const std::string& Dst) {
-    struct stat St;
-    if (Src.empty() || Dst.empty() || stat(Src.c_str(), &St) != 0) {
-        return false;
-    }
-    return chmod(Dst.c_str(), St.st_mode & 07777) == 0;
-}
-
 bool IsReadOnlyFile(const std::string& Path) {
     struct stat St;
     return !Path.empty() && stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) &&
@@ -155,26 +147,26 @@ bool FileSetDate(const std::string& Path, std::int32_t PackedTime) {
         IsReadOnlyFile(Path)) {
         return false;
     }
+    struct timespec Times[2];
+    return PackedModificationTimes(PackedTime, Times) &&
+           utimensat(AT_FDCWD, Path.c_str(), Times, 0) == 0;
+}
+
+bool PackedModificationTimes(std::int32_t PackedTime, struct timespec (&Times)[2]) {
     const std::time_t T = PackedToUnixTime(PackedTime);
     if (T == static_cast<std::time_t>(-1)) {
         return false;
     }
-    struct timespec Times[2];
     Times[0].tv_sec = 0;
     Times[0].tv_nsec = UTIME_OMIT;
     Times[1].tv_sec = T;
     Times[1].tv_nsec = 0;
-    return utimensat(AT_FDCWD, Path.c_str(), Times, 0) == 0;
+    return true;
 }
 
 bool DeleteFile(const std::string& Path) {
-    struct stat St;
-    // The entry itself: a symbolic link goes, whatever it points to, and its target stays.
-    if (Path.empty() || lstat(Path.c_str(), &St) != 0 || S_ISDIR(St.st_mode) ||
-        (S_ISREG(St.st_mode) && (St.st_mode & S_IWUSR) == 0)) {
-        return false;
-    }
-    return unlink(Path.c_str()) == 0;
+    const std::string Name = ExtractFileName(Path);
+    return !Name.empty() && TOpenFolder::Resolved(ExtractFilePath(Path)).DeleteFile(Name);
 }
 
 bool IsSymbolicLink(const std::string& Path) {
@@ -185,25 +177,6 @@ bool IsSymbolicLink(const std::string& Path) {
     }
     struct stat St;
     return !Name.empty() && lstat(Name.c_str(), &St) == 0 && S_ISLNK(St.st_mode);
-}
-
-bool RenameFile(const std::string& OldName, const std::string& NewName) {
-    struct stat St;
-    if (OldName.empty() || NewName.empty() || lstat(NewName.c_str(), &St) == 0) {
-        return false;
-    }
-    return std::rename(OldName.c_str(), NewName.c_str()) == 0;
-}
-
-bool ReplaceFile(const std::string& From, const std::string& To) {
-    struct stat St;
-    if (From.empty() || To.empty()) {
-        return false;
-    }
-    if (stat(To.c_str(), &St) == 0 && (S_ISDIR(St.st_mode) || IsReadOnlyFile(To))) {
-        return false;
-    }
-    return std::rename(From.c_str(), To.c_str()) == 0;
 }
 
 std::string ProgramFolder() {

@@ -1,10 +1,10 @@
-// Files and folders: current directory, attributes, packed file times, deleting and
-// renaming, the program's folder.
+// Files and folders: current directory, attributes, packed file times, deleting, the
+// program's folder.
 //
 // Windows read-only emulation: a regular file without the owner's write permission is
 // "read-only" and our layer refuses, as Windows does, to open it for writing, truncate
-// it (TFileStream), replace it (ReplaceFile, rename over it), delete it (DeleteFile) or
-// set its date (FileSetDate). This holds for root too, who otherwise ignores permission
+// it (TFileStream), replace it (TNewFile), delete it (DeleteFile, TOpenFolder) or set
+// its date (FileSetDate). This holds for root too, who otherwise ignores permission
 // bits. Folders carry no such emulation.
 #pragma once
 
@@ -45,8 +45,6 @@ std::int32_t FileGetAttr(const std::string& Path);
 // Sets the read-only bit: with faReadOnly every write permission is removed, without it
 // the owner's write permission is added. Other bits are ignored. False on failure.
 bool FileSetAttr(const std::string& Path, std::int32_t Attr);
-// Gives Dst the permission bits of Src (the port's form of copying attributes).
-bool CopyFileAttributes(const std::string& Src, const std::string& Dst);
 // True when Path is a regular file without the owner's write permission.
 bool IsReadOnlyFile(const std::string& Path);
 
@@ -58,15 +56,12 @@ std::int32_t FileAge(const std::string& Path);
 bool FileSetDate(const std::string& Path, std::int32_t PackedTime);
 
 // Deletes the file Path; False for a missing file, a folder or a read-only file. A
-// symbolic link is deleted itself, never the file it leads to.
+// symbolic link is deleted itself, never the file it leads to. The folder of Path is
+// resolved and opened once, and the entry checked and deleted relative to it, so that
+// the check and the delete always concern the same entry.
 bool DeleteFile(const std::string& Path);
 // True when Path itself (a final "/" ignored) is a symbolic link.
 bool IsSymbolicLink(const std::string& Path);
-// Renames a file; False when NewName already exists (as Windows' MoveFile).
-bool RenameFile(const std::string& OldName, const std::string& NewName);
-// Moves From over To in one step, replacing an existing To; False when To is read-only
-// or a folder, or the rename fails. To is left untouched on failure.
-bool ReplaceFile(const std::string& From, const std::string& To);
 
 // The folder of the running executable (/proc/self/exe) with a final "/".
 std::string ProgramFolder();

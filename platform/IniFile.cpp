@@ -5,11 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
-
 #include "Exceptions.h"
 #include "FileStream.h"
 #include "FileSystem.h"
+#include "NewFile.h"
 #include "TextUtils.h"
 #include "Utf8.h"
 
@@ -129,38 +128,21 @@ std::string CutChars(const std::string& S, std::size_t Max) {
     return S.substr(0, Pos);
 }
 
-// Writes Text as the new content of FileName, always through a new file in the same
-// folder that then replaces it. False on failure, with the old file as it was: a folder
-// that takes no new file (a full disk) fails the save rather than rewriting the file in
-// place, which would cut it off where the disk filled. Every write and the close are
-// checked before the rename; no fsync per write (a save writes dozens of keys, each a
+// Writes Text as the new content of FileName through a new file that replaces it in one
+// step (TNewFile). False on failure, with the old file as it was: a folder that takes no
+// new file (a full disk) fails the save rather than rewriting the file in place, which
+// would cut it off where the disk filled. No fsync (a save writes dozens of keys, each a
 // whole rewrite), as the Windows profile functions give no durability against power loss
 // either.
-bool StoreText(const std::string& FileName, const std::string& Text, bool Existed) {
-    if (Existed && IsReadOnlyFile(FileName)) {
-        return false;
-    }
-    static unsigned Serial = 0;
-    const std::string Temp =
-        FileName + "." + std::to_string(getpid()) + "-" + std::to_string(Serial++) + ".tmp";
+bool StoreText(const std::string& FileName, const std::string& Text) {
     try {
-        {
-            TFileStream Stream(Temp, TFileStream::Mode::CreateNew);
-            Stream.WriteText(Text);
-            Stream.Close();
-        }
-        if (Existed) {
-            CopyFileAttributes(FileName, Temp);
-        }
-        if (ReplaceFile(Temp, FileName)) {
-            return true;
-        }
-    } catch (const EFCreateError&) {
-        return false;
+        TNewFile File(FileName);
+        File.WriteText(Text);
+        File.Commit();
+        return true;
     } catch (const Exception&) {
+        return false;
     }
-    DeleteFile(Temp);
-    return false;
 }
 
 } // namespace
@@ -210,7 +192,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key,
         }
         Text.insert(At, Insert);
     }
-    if (!StoreText(FFileName, Text, Existed)) {
+    if (!StoreText(FFileName, Text)) {
         throw EWriteError::UnableToWrite(FFileName);
     }
 }

@@ -13,9 +13,10 @@
 // section, or adds the section at the end; a missing file is created. Every other byte
 // of the file stays as it was; added lines end in CR LF. A value is written up to its
 // first CR, LF or NUL, which would otherwise end the line and start new entries. The
-// new content replaces the file in one step (a temporary file in the same folder), so a
-// failed write leaves the previous file whole. The read-only emulation of FileSystem.h
-// applies: a read-only file is not written.
+// new content replaces the file in one step (TNewFile), so a failed write leaves the
+// previous file whole, a link of the file's name is replaced and never written through,
+// and a special file of that name is never opened. The read-only emulation of
+// FileSystem.h applies: a read-only file is not written.
 #pragma once
 
 #include <cstdint>

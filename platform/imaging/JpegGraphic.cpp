@@ -2,10 +2,11 @@
 // which holds no objects with destructors; C++ objects live in SaveToFile, above it.
 #include "JpegGraphic.h"
 
+#include "Exceptions.h"
 #include "ImagingErrors.h"
+#include "NewFile.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -148,23 +149,23 @@ struct TJobGuard {
     }
 };
 
-struct TFileCloser {
-    void operator()(std::FILE* F) const { std::fclose(F); }
-};
-
 } // namespace
 
 void TJpegGraphic::SaveToFile(const std::string& FileName) const {
-    std::unique_ptr<std::FILE, TFileCloser> File(std::fopen(FileName.c_str(), "wb"));
-    if (!File) {
-        throw EInvalidGraphic("Cannot create file " + FileName);
-    }
+    // The stream goes into a new file that takes FileName's place only when complete
+    // (TNewFile): a failed write leaves the old file as it was. What the picture refuses is
+    // refused after the creation, as before, so FileName is then left as an empty file.
+    TNewFile File(FileName);
+    const auto Refuse = [&File](const std::string& Message) {
+        File.Commit();
+        return EInvalidGraphic(Message);
+    };
     if (Empty() ||
         (PixelFormat() != TPixelFormat::pfGrey256 && PixelFormat() != TPixelFormat::pfTrueColor)) {
-        throw EInvalidGraphic("JPEG images must be 256 greys or true colour");
+        throw Refuse("JPEG images must be 256 greys or true colour");
     }
     if (Quality < 1 || Quality > 100) {
-        throw EInvalidGraphic("JPEG quality must be between 1 and 100");
+        throw Refuse("JPEG quality must be between 1 and 100");
     }
 
     std::unique_ptr<TCompressJob> Job;
@@ -173,7 +174,7 @@ void TJpegGraphic::SaveToFile(const std::string& FileName) const {
         Job = std::make_unique<TCompressJob>();
         RgbRow = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(Width()) * 3);
     } catch (const std::bad_alloc&) {
-        throw EInvalidGraphic("Out of memory");
+        throw Refuse("Out of memory");
     }
     Job->Picture = this;
     Job->Quality = Quality;
@@ -181,11 +182,12 @@ void TJpegGraphic::SaveToFile(const std::string& FileName) const {
     Job->RgbRow = RgbRow.get();
     const TJobGuard Guard{Job.get()};
     if (!CompressStep(Job.get())) {
-        throw EInvalidGraphic(Job->Message);
+        throw Refuse(Job->Message);
     }
-    const std::size_t Written = std::fwrite(Job->Out, 1, Job->OutSize, File.get());
-    std::FILE* F = File.release();
-    if (std::fclose(F) != 0 || Written != Job->OutSize) {
-        throw EInvalidGraphic("Unable to write to " + FileName);
+    try {
+        File.Write(Job->Out, Job->OutSize);
+        File.Commit();
+    } catch (const EWriteError&) {
+        throw EWriteError::UnableToWrite(FileName);
     }
 }

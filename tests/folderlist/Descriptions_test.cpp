@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "Exceptions.h"
 #include "FileSystem.h"
@@ -192,6 +195,76 @@ TEST_F(Descriptions, SaveKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(St.st_mode & 07777, 0640u);
 }
 
+TEST_F(Descriptions, ALinkNamedLikeTheFileIsReplacedAndAFifoNeverOpened) {
+    WriteTestFile(Dir / "outside.txt", "not the folder's");
+    std::filesystem::create_symlink(Dir / "outside.txt", Dir / "imgdesc.dat");
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
+    List.Items(0).FDescription = "x";
+    ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Dir / "imgdesc.dat"));
+    EXPECT_EQ(ReadTestFile(Dir / "imgdesc.dat"), "a.jpg|x\r\n");
+    EXPECT_EQ(ReadTestFile(Dir / "outside.txt"), "not the folder's");
+
+    std::filesystem::remove(Dir / "imgdesc.dat");
+    ASSERT_EQ(mkfifo((Dir / "imgdesc.dat").c_str(), 0644), 0);
+    EXPECT_FALSE(List.SaveDescriptions("imgdesc.dat"));
+    EXPECT_TRUE(std::filesystem::is_fifo(Dir / "imgdesc.dat"));
+    EXPECT_EQ(Leftovers(),
+              (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat", "outside.txt"}));
+}
+
+// A child saves over and over and is killed at some moment of a save; then the next save
+// is made. Every time the file is one whole version, and nothing else is left.
+TEST_F(Descriptions, ASaveKilledAtAnyMomentLeavesNothingTheNextSaveDoesNotClear) {
+    constexpr std::size_t kLength = 300000; // a save takes a while
+    CDir List(Dir.Path(), "*.jpg", "imgdesc.dat");
+    const auto Describe = [&List](int Version) {
+        List.Items(0).FDescription = std::string(kLength, static_cast<char>('a' + Version % 26));
+    };
+    // How long one save takes here, to spread the kills over a save.
+    Describe(0);
+    const auto Start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
+    const auto OneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - Start);
+    std::mt19937 Random(20240611);
+    for (int Kill = 0; Kill < 25; ++Kill) {
+        SCOPED_TRACE(Kill);
+        int Saved[2];
+        ASSERT_EQ(pipe(Saved), 0);
+        const pid_t Child = fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            close(Saved[0]);
+            for (int Version = 0;; ++Version) {
+                Describe(Version);
+                if (!List.SaveDescriptions("imgdesc.dat") || write(Saved[1], "s", 1) != 1) {
+                    _exit(1);
+                }
+            }
+        }
+        close(Saved[1]);
+        // Killed at a random moment of the save after a random number of whole ones (the
+        // pause only chooses that moment; nothing waits on it).
+        const int Whole = std::uniform_int_distribution<int>(1, 4)(Random);
+        char Byte;
+        for (int I = 0; I < Whole; ++I) {
+            ASSERT_EQ(read(Saved[0], &Byte, 1), 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<long>(0, OneSave.count())(Random)));
+        kill(Child, SIGKILL);
+        waitpid(Child, nullptr, 0);
+        close(Saved[0]);
+
+        const std::string Left = ReadTestFile(Dir / "imgdesc.dat");
+        EXPECT_EQ(Left.size(), kLength + 8) << "one whole version";
+        Describe(Kill);
+        ASSERT_TRUE(List.SaveDescriptions("imgdesc.dat"));
+        EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
+    }
+}
+
 // A save that cannot be done returns False, keeps the old file whole, leaves no
 // temporary file behind and changes nothing in memory.
 class FailedSave : public Descriptions {
@@ -228,19 +301,10 @@ TEST_F(FailedSave, AFolderThatRefusesNewFiles) {
 }
 
 TEST_F(FailedSave, AWriteThatFailsHalfWayKeepsTheOldFile) {
-    // The child may write no more than 100 bytes to any file: like a disk that fills up.
-    const pid_t Child = fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &Limit);
-        _exit(List->SaveDescriptions("imgdesc.dat") ? 1 : 0);
-    }
-    int Status = 0;
-    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 0) << "the save must report False";
+    // No more than 100 bytes to any file: like a disk that fills up.
+    EXPECT_EQ(
+        WithFileSizeLimit(100, [this] { return List->SaveDescriptions("imgdesc.dat") ? 1 : 0; }), 0)
+        << "the save must report False";
     ExpectUnchanged();
     EXPECT_EQ(Leftovers(), (std::vector<std::string>{"a.jpg", "b.png", "imgdesc.dat"}));
 }

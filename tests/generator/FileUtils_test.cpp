@@ -2,16 +2,16 @@
 
 #include "Exceptions.h"
 #include "FileSystem.h"
+#include "FolderSwap.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -207,6 +207,90 @@ TEST_F(FileUtilsDisk, DeleteDirFilesNeverReachesThroughALink) {
     EXPECT_EQ(ReadTestFile(T / "target.jpg"), "t");
 }
 
+// The thumbnail folder lvdata of T/pics, a folder of files elsewhere, and a link to that
+// folder beside lvdata for a neighbour to swap in.
+class SwappedFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeTestDir(Pics + "lvdata");
+        MakeTestDir(T / "elsewhere");
+        for (const std::string& Name : kOutside) {
+            WriteTestFile(T / "elsewhere/" + Name, "not the album's");
+        }
+        ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (Pics + "swap").c_str()), 0);
+        // The real thumbnail folder under whatever name it has at the moment.
+        Thumbs = ::open((Pics + "lvdata").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(Thumbs, 0);
+    }
+    void TearDown() override { ::close(Thumbs); }
+    void FillThumbs() const {
+        for (const char* Name : {"a.jpg", "b.html", "tmp.tmp", "imgdesc.dat"}) {
+            const int Fd = ::openat(Thumbs, Name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(Fd, 0);
+            ::close(Fd);
+        }
+    }
+    std::size_t OutsideLeft() const {
+        std::size_t Left = 0;
+        for (const std::string& Name : kOutside) {
+            Left += ReadTestFile(T / "elsewhere/" + Name) == "not the album's" ? 1 : 0;
+        }
+        return Left;
+    }
+
+    const std::vector<std::string> kOutside = {"a.jpg", "tmp.tmp", "photo.jpg", "notes.txt"};
+    TempDir T;
+    const std::string Pics = T / "pics/";
+    int Thumbs = -1;
+};
+
+TEST_F(SwappedFolder, CleaningHoldsWhileTheFolderIsSwappedForALink) {
+    int Cleaned = 0;
+    int Refused = 0;
+    {
+        const TFolderSwapper Neighbour(Pics + "lvdata", Pics + "swap");
+        for (int Run = 0; Run < 500; ++Run) {
+            FillThumbs();
+            if (DeleteDirFiles(Pics + "lvdata/")) {
+                ++Cleaned;
+            } else {
+                ++Refused;
+            }
+            ASSERT_EQ(OutsideLeft(), kOutside.size()) << "run " << Run;
+        }
+        EXPECT_GT(Neighbour.Swaps(), 0);
+    }
+    // Both states were met: the folder itself (cleaned) and the link (not cleaned).
+    EXPECT_GT(Cleaned, 0);
+    EXPECT_GT(Refused, 0);
+    EXPECT_EQ(OutsideLeft(), kOutside.size());
+}
+
+TEST_F(SwappedFolder, TheProbeIsDeletedWhereItWasMade) {
+    {
+        const TFolderSwapper Neighbour(Pics + "lvdata", Pics + "swap");
+        for (int Run = 0; Run < 500; ++Run) {
+            IsDirectoryWritable(Pics + "lvdata");
+            ASSERT_EQ(OutsideLeft(), kOutside.size()) << "run " << Run;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Pics + "lvdata")) << "no probe left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T / "elsewhere"), {}),
+              static_cast<long>(kOutside.size()));
+}
+
+TEST_F(FileUtilsDisk, DeleteDirFilesRaisesAsTheListingDoesAndDeletesNothing) {
+    WriteTestFile(T / "a.jpg", "a");
+    ASSERT_EQ(::symlink("nowhere", (T / "imgdesc.dat").c_str()), 0);
+    try {
+        DeleteDirFiles(T.Path());
+        ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& E) {
+        EXPECT_EQ(E.Message(), "Cannot open file imgdesc.dat");
+    }
+    EXPECT_TRUE(TestPathExists(T / "a.jpg"));
+}
+
 TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
     const std::int32_t Packed = (21 << 25) | (2 << 21) | (1 << 16) | (12 << 11) | (34 << 5) | 28;
     for (std::size_t Size : {0u, 1u, 8191u, 8192u, 8193u, 3u * 8192u, 20000u}) {
@@ -267,22 +351,34 @@ TEST_F(FileUtilsDisk, CopyFileToNamesTheFileThatFailed) {
 
 TEST_F(FileUtilsDisk, CopyFileToReportsAFailedWriteInsteadOfATruncatedCopy) {
     WriteTestFile(T / "big.bin", PatternBytes(20000));
-    EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Stream write error");
+    // A device is never opened to be written.
+    EXPECT_EQ(MessageOf(T / "big.bin", "/dev/full"), "Cannot create file /dev/full");
 
-    // A file size limit in a child process: the copy stops after 10000 bytes.
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit Limit{10000, 10000};
-        ::setrlimit(RLIMIT_FSIZE, &Limit);
-        const std::string Msg = MessageOf(T / "big.bin", T / "copy.bin");
-        ::_exit(Msg == "Stream write error" ? 0 : 1);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFEXITED(Status));
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    // A file size limit: the copy stops after 10000 bytes.
+    EXPECT_EQ(WithFileSizeLimit(10000,
+                                [&] {
+                                    return MessageOf(T / "big.bin", T / "copy.bin") ==
+                                                   "Stream write error"
+                                               ? 0
+                                               : 1;
+                                }),
+              0);
+    EXPECT_FALSE(TestPathExists(T / "copy.bin")) << "no half copy";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T.Path()), {}), 1);
+}
+
+TEST_F(FileUtilsDisk, CopyFileToReplacesALinkAndNeverOpensASpecialFile) {
+    WriteTestFile(T / "bg.jpg", "background");
+    WriteTestFile(T / "outside.txt", "not the album's");
+    ASSERT_EQ(::symlink((T / "outside.txt").c_str(), (T / "link.jpg").c_str()), 0);
+    CopyFileTo(T / "bg.jpg", T / "link.jpg");
+    EXPECT_FALSE(std::filesystem::is_symlink(T / "link.jpg"));
+    EXPECT_EQ(ReadTestFile(T / "link.jpg"), "background");
+    EXPECT_EQ(ReadTestFile(T / "outside.txt"), "not the album's");
+
+    ASSERT_EQ(::mkfifo((T / "fifo.jpg").c_str(), 0644), 0);
+    EXPECT_EQ(MessageOf(T / "bg.jpg", T / "fifo.jpg"), "Cannot create file " + T / "fifo.jpg");
+    EXPECT_TRUE(std::filesystem::is_fifo(T / "fifo.jpg"));
 }
 
 TEST_F(FileUtilsDisk, CopyFileToReportsAFailedRead) {
@@ -356,6 +452,17 @@ TEST_F(PrefixedFiles, ALinkAmongTheEarlierPagesGoesAndItsTargetStays) {
     EXPECT_TRUE(DeletePrefixedFiles(Pics + "index.html"));
     EXPECT_FALSE(std::filesystem::is_symlink(Pics + "index002.html"));
     EXPECT_EQ(ReadTestFile(Other + "index002.html"), "not this album's");
+}
+
+TEST_F(PrefixedFiles, AFolderTheUserNamedThroughALinkIsThatFolder) {
+    WriteTestFile(Other + "index001.html", "");
+    WriteTestFile(Other + "photo.jpg", "");
+    ASSERT_EQ(::symlink(Other.c_str(), (Root / "named").c_str()), 0);
+    EXPECT_TRUE(PrefixedFilesExist(Root / "named/index.html"));
+    EXPECT_TRUE(DeletePrefixedFiles(Root / "named/index.html"));
+    EXPECT_FALSE(TestPathExists(Other + "index001.html"));
+    EXPECT_TRUE(TestPathExists(Other + "photo.jpg"));
+    EXPECT_TRUE(DeletePrefixedFiles(Root / "missing/index.html"));
 }
 
 TEST_F(PrefixedFiles, AFailedDeleteGivesFalseAndTheOthersGo) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -262,18 +264,58 @@ TEST(CreateThumbnail, UnreadablePicturesLeaveDstUntouched) {
     for (const char* Name :
          {"x.gif", "nosig.png", "cmyk.jpg", "damaged.jpg", "thin.bmp", "missing.jpg"}) {
         WriteTestFile(Dir / "dst.jpg", "old thumbnail");
-        EXPECT_FALSE(CreateThumbnail(Dir / Name, Dir / "dst.jpg", 100, 100)) << Name;
+        std::string WriteError = "not cleared";
+        EXPECT_FALSE(CreateThumbnail(Dir / Name, Dir / "dst.jpg", 100, 100, &WriteError)) << Name;
         EXPECT_EQ(ReadTestFile(Dir / "dst.jpg"), "old thumbnail") << Name;
+        EXPECT_EQ(WriteError, "") << Name << ": the picture, not the file, failed";
     }
-    // A thumbnail that cannot be created.
-    EXPECT_FALSE(CreateThumbnail(Jpeg, Dir / "no/such/folder.jpg", 100, 100));
+}
+
+TEST(CreateThumbnail, AThumbnailFileThatCannotBeWrittenIsToldApartAndLeftAsItWas) {
+    TempDir Dir;
+    const std::string Jpeg = kData + "/libjpeg-turbo-testimages/testorig.jpg";
+    fs::create_directory(Dir / "folder.jpg");
+    ASSERT_EQ(mkfifo((Dir / "fifo.jpg").c_str(), 0644), 0);
+    for (const std::string& Dst :
+         {Dir / "no/such/folder.jpg", Dir / "folder.jpg", Dir / "fifo.jpg"}) {
+        std::string WriteError;
+        EXPECT_FALSE(CreateThumbnail(Jpeg, Dst, 100, 100, &WriteError)) << Dst;
+        EXPECT_EQ(WriteError, "Cannot create file " + Dst);
+    }
+    EXPECT_TRUE(fs::is_fifo(Dir / "fifo.jpg"));
+    EXPECT_TRUE(fs::is_directory(Dir / "folder.jpg"));
+
+    // A write that fails half-way (a file size limit) leaves the old thumbnail.
+    WriteTestFile(Dir / "dst.jpg", "old thumbnail");
+    EXPECT_EQ(WithFileSizeLimit(200,
+                                [&] {
+                                    std::string WriteError;
+                                    const bool Made = CreateThumbnail(Jpeg, Dir / "dst.jpg", 100,
+                                                                      100, &WriteError);
+                                    return !Made && WriteError ==
+                                                        "Unable to write to " + (Dir / "dst.jpg")
+                                               ? 0
+                                               : 1;
+                                }),
+              0);
+    EXPECT_EQ(ReadTestFile(Dir / "dst.jpg"), "old thumbnail");
+
+    // A link under the thumbnail's name is replaced, never written through.
+    WriteTestFile(Dir / "outside.jpg", "not the album's");
+    fs::create_symlink(Dir / "outside.jpg", Dir / "link.jpg");
+    ASSERT_TRUE(CreateThumbnail(Jpeg, Dir / "link.jpg", 100, 100));
+    EXPECT_FALSE(fs::is_symlink(Dir / "link.jpg"));
+    ExpectThumbnailFile(Dir / "link.jpg", 100, 65, 96, 96);
+    EXPECT_EQ(ReadTestFile(Dir / "outside.jpg"), "not the album's");
 }
 
 TEST(CreateThumbnail, ZeroSideFitLeavesAnEmptyFile) {
     TempDir Dir;
     WriteGradientBmp(Dir / "line.bmp", 1000, 1); // fits to 100 x 0
     WriteTestFile(Dir / "dst.jpg", "old thumbnail");
-    EXPECT_FALSE(CreateThumbnail(Dir / "line.bmp", Dir / "dst.jpg", 100, 100));
+    std::string WriteError;
+    EXPECT_FALSE(CreateThumbnail(Dir / "line.bmp", Dir / "dst.jpg", 100, 100, &WriteError));
+    EXPECT_EQ(WriteError, "") << "an empty picture, not a file error";
     ASSERT_TRUE(fs::exists(Dir / "dst.jpg"));
     EXPECT_EQ(fs::file_size(Dir / "dst.jpg"), 0u);
     EXPECT_FALSE(CreateThumbnail(Dir / "line.bmp", Dir / "new.jpg", 100, 100));

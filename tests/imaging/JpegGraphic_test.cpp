@@ -26,7 +26,7 @@ void Fill(TDibGraphic& G, int W, int H, TPixelFormat Format) {
 std::string SaveError(const TJpegGraphic& J, const std::string& Path) {
     try {
         J.SaveToFile(Path);
-    } catch (const EInvalidGraphic& E) {
+    } catch (const std::exception& E) { // a refused picture, or a file error
         return E.what();
     }
     return "(saved)";
@@ -132,13 +132,28 @@ TEST(JpegGraphic, RefusesOtherFormatsAfterEmptyingTheFile) {
     EXPECT_EQ(fs::file_size(Dir / "empty.jpg"), 0u);
 }
 
-TEST(JpegGraphic, CreateAndWriteErrorsRaise) {
+TEST(JpegGraphic, CreateAndWriteErrorsRaiseAndLeaveTheFileAsItWas) {
     TempDir Dir;
     std::ofstream(Dir / "file") << "x";
     TJpegGraphic J;
     Fill(J, 64, 64, TPixelFormat::pfTrueColor);
     EXPECT_EQ(SaveError(J, Dir / "file/t.jpg"), "Cannot create file " + (Dir / "file/t.jpg"));
-    EXPECT_EQ(SaveError(J, "/dev/full"), "Unable to write to /dev/full");
+    // A device is never opened to be written.
+    EXPECT_EQ(SaveError(J, "/dev/full"), "Cannot create file /dev/full");
+
+    // A write cut short by a file size limit leaves the old file whole.
+    std::ofstream(Dir / "old.jpg") << "previous content";
+    EXPECT_EQ(WithFileSizeLimit(100,
+                                [&] {
+                                    return SaveError(J, Dir / "old.jpg") ==
+                                                   "Unable to write to " + (Dir / "old.jpg")
+                                               ? 0
+                                               : 1;
+                                }),
+              0);
+    std::ifstream Old(Dir / "old.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Old), {}), "previous content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), {}), 2) << "no temporary left";
 }
 
 // A stream far beyond the writer's first buffer comes out whole.

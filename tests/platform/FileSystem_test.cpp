@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "FileSearch.h"
 #include "FileStream.h"
+#include "NewFile.h"
 #include "TestFiles.h"
 
 namespace {
@@ -74,17 +75,6 @@ TEST(Attributes, ReportReadOnlyHiddenArchiveAndFolder) {
     EXPECT_FALSE(FileSetAttr(Dir / "missing", 0));
 }
 
-TEST(Attributes, CopyingCopiesThePermissionBits) {
-    TempDir Dir;
-    WriteTestFile(Dir / "src", "");
-    WriteTestFile(Dir / "dst", "");
-    ASSERT_EQ(chmod((Dir / "src").c_str(), 0440), 0);
-    ASSERT_TRUE(CopyFileAttributes(Dir / "src", Dir / "dst"));
-    EXPECT_EQ(ModeOf(Dir / "dst"), 0440u);
-    EXPECT_TRUE(IsReadOnlyFile(Dir / "dst"));
-    EXPECT_FALSE(CopyFileAttributes(Dir / "missing", Dir / "dst"));
-}
-
 // Root ignores permission bits; the layer refuses like Windows does for a read-only file.
 TEST(ReadOnlyEmulation, RefusesEveryWayOfChangingAReadOnlyFile) {
     TempDir Dir;
@@ -97,19 +87,16 @@ TEST(ReadOnlyEmulation, RefusesEveryWayOfChangingAReadOnlyFile) {
     EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenWrite), EFOpenError);
     EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenReadWrite), EFOpenError);
     EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::Create), EFCreateError);
+    EXPECT_THROW(TNewFile{Ro}, EFCreateError);
     EXPECT_FALSE(DeleteFile(Ro));
-    EXPECT_FALSE(ReplaceFile(Dir / "other.txt", Ro));
     EXPECT_FALSE(FileSetDate(Ro, kMinPackedTime));
     EXPECT_EQ(ReadTestFile(Ro), "keep");
     EXPECT_EQ(FileAge(Ro), Age);
-    EXPECT_EQ(ReadTestFile(Dir / "other.txt"), "other");
-    // Reading is allowed, and so is moving the read-only file itself.
+    // Reading is allowed.
     EXPECT_EQ(TFileStream(Ro, TFileStream::Mode::OpenRead).ReadRest(), "keep");
-    EXPECT_TRUE(ReplaceFile(Ro, Dir / "other.txt"));
-    EXPECT_TRUE(IsReadOnlyFile(Dir / "other.txt"));
     // Once writable again, the file can be deleted.
-    ASSERT_TRUE(FileSetAttr(Dir / "other.txt", 0));
-    EXPECT_TRUE(DeleteFile(Dir / "other.txt"));
+    ASSERT_TRUE(FileSetAttr(Ro, 0));
+    EXPECT_TRUE(DeleteFile(Ro));
 }
 
 TEST(ReadOnlyEmulation, FoldersAreNotProtected) {
@@ -123,19 +110,18 @@ TEST(ReadOnlyEmulation, FoldersAreNotProtected) {
 
 TEST(DeleteAndRename, FollowWindowsRules) {
     TempDir Dir;
-    WriteTestFile(Dir / "a", "A");
     WriteTestFile(Dir / "b", "B");
     ASSERT_TRUE(CreateDir(Dir / "sub"));
     EXPECT_FALSE(DeleteFile(Dir / "sub"));
+    EXPECT_FALSE(DeleteFile(Dir / "sub/"));
     EXPECT_FALSE(DeleteFile(Dir / "missing"));
-    EXPECT_FALSE(RenameFile(Dir / "a", Dir / "b")) << "rename never replaces";
-    EXPECT_EQ(ReadTestFile(Dir / "b"), "B");
-    EXPECT_TRUE(RenameFile(Dir / "a", Dir / "c"));
-    EXPECT_FALSE(ReplaceFile(Dir / "c", Dir / "sub"));
-    EXPECT_TRUE(ReplaceFile(Dir / "c", Dir / "b"));
-    EXPECT_EQ(ReadTestFile(Dir / "b"), "A");
     EXPECT_TRUE(DeleteFile(Dir / "b"));
     EXPECT_EQ(FileGetAttr(Dir / "b"), -1);
+    // A relative name, against the current directory.
+    WriteTestFile(Dir / "c", "C");
+    ASSERT_TRUE(SetCurrentDir(Dir / "sub"));
+    EXPECT_TRUE(DeleteFile("../c"));
+    EXPECT_EQ(FileGetAttr(Dir / "c"), -1);
 }
 
 TEST(DeleteAndRename, DeletingALinkDeletesTheLinkOnly) {

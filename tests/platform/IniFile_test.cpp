@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <filesystem>
 #include <functional>
 
 #include "CaseNames.h"
@@ -227,6 +228,26 @@ TEST_F(IniWrite, AFailedWriteRaisesAndKeepsTheFile) {
     }
     EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\n");
     EXPECT_EQ(FindFiles(Dir / "*").size(), 1u) << "no temporary file left";
+}
+
+TEST_F(IniWrite, ALinkIsReplacedAndASpecialFileNeverOpened) {
+    WriteTestFile(Dir / "outside.ini", "[Settings]\r\nA=1\r\n");
+    std::filesystem::create_symlink(Dir / "outside.ini", path());
+    TIniFile(path()).WriteString("Settings", "B", "2");
+    EXPECT_FALSE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nA=1\r\nB=2\r\n");
+    EXPECT_EQ(ReadTestFile(Dir / "outside.ini"), "[Settings]\r\nA=1\r\n");
+
+    std::filesystem::remove(path());
+    ASSERT_EQ(mkfifo(path().c_str(), 0644), 0);
+    try {
+        TIniFile(path()).WriteString("Settings", "B", "3");
+        ADD_FAILURE() << "no error";
+    } catch (const EWriteError& E) {
+        EXPECT_EQ(E.Message(), "Unable to write to " + path());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path()));
+    EXPECT_EQ(FindFiles(Dir / "*").size(), 2u) << "no temporary file left";
 }
 
 // Runs Step in a child process that may write the file Path but create nothing in its

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,4 +107,22 @@ TBoundSocket::~TBoundSocket() {
     if (FFd >= 0) {
         close(FFd);
     }
+}
+
+int WithFileSizeLimit(std::size_t Limit, const std::function<int()>& Step) {
+    const pid_t Child = fork();
+    if (Child < 0) {
+        return -1;
+    }
+    if (Child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Size{Limit, Limit};
+        setrlimit(RLIMIT_FSIZE, &Size);
+        _exit(Step());
+    }
+    int Status = 0;
+    if (waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status)) {
+        return -1;
+    }
+    return WEXITSTATUS(Status);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,8 @@ public:
 private:
     int FFd = -1;
 };
+
+// Runs Step in a child process that may write no file beyond Limit bytes, as on a disk
+// that fills up: SIGXFSZ is ignored there, so such a write fails instead. Step's result
+// is the child's exit status, which this gives back; -1 when the child did not exit.
+int WithFileSizeLimit(std::size_t Limit, const std::function<int()>& Step);
