@@ -7,6 +7,7 @@
 #include "FileSearch.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "PinnedFolder.h"
 #include "clsDir.h"
 
 #include <algorithm>
@@ -127,6 +128,10 @@ void Generate() {
         return;
     }
     CreateDir(S.ThumbDirectory);
+    // Everything the run writes into the thumbnail folder goes into the folder found here,
+    // never through a link that a neighbour puts in its place meanwhile, nor through a link
+    // that stands there already.
+    const TPinnedFolder ThumbFolder(S.ThumbDirectory);
     if (S.EraseExistingFiles) {
         ShowStatus("Cleaning thumbnail directory (this may take a while)...");
         if (!DeleteDirFiles(S.ThumbDirectory)) {

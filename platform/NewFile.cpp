@@ -13,6 +13,7 @@
 #include "FileAttr.h"
 #include "FileSystem.h"
 #include "NewFileTemporaries.h"
+#include "PinnedFolder.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ std::atomic<unsigned> Serial{0};
 
 int OpenFolder(const std::string& FileName) {
     const std::string Folder = ExtractFilePath(FileName);
+    // A folder that the run pinned is taken as it was when the pin was made.
+    if (const std::optional<int> Pinned = PinnedFolderHandle(Folder)) {
+        return *Pinned;
+    }
     int Fd;
     do {
         Fd = open(Folder.empty() ? "." : Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

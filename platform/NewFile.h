@@ -22,13 +22,12 @@
 class TNewFile {
 public:
     // Starts the new content of FileName (a relative name resolves against the current
-    // directory). The folder of FileName is opened once, its path followed as given, and
-    // everything after happens relative to it. The file starts with the owner (where the
-    // process may give it) and permission bits of the regular file it will replace, or
-    // those of a new file.
-    // Raises EFCreateError with FileName as given when FileName names a folder, a FIFO, a
-    // device or a socket, a read-only regular file (the read-only emulation of
-    // FileSystem.h), or when its folder is missing or takes no new file.
+    // directory). The folder of FileName is opened once, its path followed as given (or
+    // taken from its pin, PinnedFolder.h), and everything after happens relative to it. The file
+    // starts with the owner (where the process may give it) and permission bits of the regular file
+    // it will replace, or those of a new file. Raises EFCreateError with FileName as given when
+    // FileName names a folder, a FIFO, a device or a socket, a read-only regular file (the
+    // read-only emulation of FileSystem.h), or when its folder is missing or takes no new file.
     explicit TNewFile(const std::string& FileName);
     // Without a Commit the new content is dropped: FileName stays as it was, and no
     // temporary file remains.

@@ -138,7 +138,7 @@ TEST_F(FilesOutside, ASubstitutePictureThatCannotBeReadIsAnError) {
     EXPECT_TRUE(IsJpeg(Pics + "/lvdata/a.jpg"));
 }
 
-TEST_F(FilesOutside, TheCleanStepHoldsWhileANeighbourSwapsTheThumbnailFolder) {
+TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheThumbnailFolder) {
     Picture("a.jpg");
     fs::create_directory(Pics + "/lvdata");
     fs::create_directory_symlink(Elsewhere(), Pics + "/swap");
@@ -152,9 +152,13 @@ TEST_F(FilesOutside, TheCleanStepHoldsWhileANeighbourSwapsTheThumbnailFolder) {
         }
         ASSERT_FALSE(O.TimedOut) << Describe(O);
         EXPECT_EQ(O.Signal, 0) << Describe(O);
-        // Found as the folder it gets cleaned; found as the link it does not.
-        EXPECT_TRUE(O.Status == 0 || Contains(O.Err, "not completely cleaned up")) << Describe(O);
+        // Found as the folder it gets cleaned; found as the link it does not. Whatever the
+        // run found when it began, nothing it writes lands in the other folder.
+        EXPECT_TRUE(O.Status == 0 || Contains(O.Err, "not completely cleaned up") ||
+                    Contains(O.Err, "Cannot create file"))
+            << Describe(O);
         ASSERT_EQ(ElsewhereKept(), 3);
+        ASSERT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 3);
     }
 }
 

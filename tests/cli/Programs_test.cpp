@@ -124,18 +124,19 @@ TEST_F(Programs, AThumbnailFolderThatIsAFileEndsTheRunWithItsError) {
     EXPECT_EQ(ReadTestFile(Pics + "/lvdata"), "not a folder");
 }
 
-TEST_F(Programs, AThumbnailFolderThatIsALinkIsNotCleaned) {
+TEST_F(Programs, AThumbnailFolderThatIsALinkIsNeitherCleanedNorWrittenThrough) {
     Picture("a.jpg");
     fs::create_directory(Dir / "elsewhere");
     WriteTestFile(Dir / "elsewhere/keep.txt", "not the album's");
     fs::create_directory_symlink(Dir / "elsewhere", Pics + "/lvdata");
     const TOutcome O = RunProgram(Velaro(), Given(Pics));
     ASSERT_FALSE(O.TimedOut) << Describe(O);
-    // The run goes on, and its log makes it an incomplete one.
     EXPECT_EQ(O.Status, 1) << Describe(O);
-    EXPECT_TRUE(Contains(O.Err, "Thumbnail directory was not completely cleaned up.\n")) << O.Err;
+    // Neither the thumbnail nor the picture page goes where the link leads: the page's
+    // error ends the run.
+    EXPECT_TRUE(Contains(O.Err, "Lumivar: Cannot create file " + Pics + "/lvdata/a.html")) << O.Err;
     EXPECT_EQ(ReadTestFile(Dir / "elsewhere/keep.txt"), "not the album's");
-    EXPECT_TRUE(fs::is_regular_file(Pics + "/_cat.html"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 1);
 }
 
 // Needs the picture reader's own check for special files as well as the streams'.

@@ -3,11 +3,14 @@
 #include "GenerateFixture.h"
 
 #include "Exceptions.h"
+#include "FolderSwap.h"
 #include "SampleData.h"
 #include "TestPictures.h"
 #include "Thumbnails.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
@@ -488,3 +491,37 @@ TEST_F(GenerateRun, EveryLinkOfAFinishedAlbumResolves) {
 }
 
 } // namespace
+
+// A neighbour who keeps exchanging the thumbnail folder with a link to a folder of theirs
+// cannot make the run write there: what the run writes into the thumbnail folder goes
+// into the folder it found when it began, or, when that was the link, nowhere.
+TEST_F(GenerateRun, NothingIsWrittenWhereASwappedInLinkLeads) {
+    AddPictures(4);
+    MakeTestDir(Thumbs);
+    MakeTestDir(T / "elsewhere");
+    WriteTestFile(T / "elsewhere/keep.txt", "not the album's");
+    ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (Pics + "swap").c_str()), 0);
+    const auto Outside = [this] {
+        return std::distance(std::filesystem::directory_iterator(T / "elsewhere"), {});
+    };
+    int Written = 0;
+    int Refused = 0;
+    {
+        const TFolderSwapper Neighbour(Pics + "lvdata", Pics + "swap");
+        for (int Run = 0; Run < 200; ++Run) {
+            Configure();
+            AlbumSettings.EraseExistingFiles = true;
+            AlbumSettings.GenerateHTMLImages = Run % 2 == 0;
+            try {
+                Generate();
+                ++Written;
+            } catch (const Exception&) {
+                ++Refused; // the picture page of a folder found as the link
+            }
+            ASSERT_EQ(Outside(), 1) << "run " << Run;
+        }
+        EXPECT_GT(Neighbour.Swaps(), 0);
+    }
+    EXPECT_GT(Written, 0);
+    EXPECT_EQ(ReadTestFile(T / "elsewhere/keep.txt"), "not the album's");
+}
