@@ -214,7 +214,7 @@ protected:
     void SetUp() override {
         MakeTestDir(Pics + "lvdata");
         MakeTestDir(T / "elsewhere");
-        for (const std::string& Name : kOutside) {
+        for (const std::string& Name : OutsideNames) {
             WriteTestFile(T / "elsewhere/" + Name, "not the album's");
         }
         ASSERT_EQ(::symlink((T / "elsewhere").c_str(), (Pics + "swap").c_str()), 0);
@@ -232,13 +232,13 @@ protected:
     }
     std::size_t OutsideLeft() const {
         std::size_t Left = 0;
-        for (const std::string& Name : kOutside) {
+        for (const std::string& Name : OutsideNames) {
             Left += ReadTestFile(T / "elsewhere/" + Name) == "not the album's" ? 1 : 0;
         }
         return Left;
     }
 
-    const std::vector<std::string> kOutside = {"a.jpg", "tmp.tmp", "photo.jpg", "notes.txt"};
+    const std::vector<std::string> OutsideNames = {"a.jpg", "tmp.tmp", "photo.jpg", "notes.txt"};
     TempDir T;
     const std::string Pics = T / "pics/";
     int Thumbs = -1;
@@ -256,14 +256,14 @@ TEST_F(SwappedFolder, CleaningHoldsWhileTheFolderIsSwappedForALink) {
             } else {
                 ++Refused;
             }
-            ASSERT_EQ(OutsideLeft(), kOutside.size()) << "run " << Run;
+            ASSERT_EQ(OutsideLeft(), OutsideNames.size()) << "run " << Run;
         }
         EXPECT_GT(Neighbour.Swaps(), 0);
     }
     // Both states were met: the folder itself (cleaned) and the link (not cleaned).
     EXPECT_GT(Cleaned, 0);
     EXPECT_GT(Refused, 0);
-    EXPECT_EQ(OutsideLeft(), kOutside.size());
+    EXPECT_EQ(OutsideLeft(), OutsideNames.size());
 }
 
 TEST_F(SwappedFolder, TheProbeIsDeletedWhereItWasMade) {
@@ -271,12 +271,12 @@ TEST_F(SwappedFolder, TheProbeIsDeletedWhereItWasMade) {
         const TFolderSwapper Neighbour(Pics + "lvdata", Pics + "swap");
         for (int Run = 0; Run < 500; ++Run) {
             IsDirectoryWritable(Pics + "lvdata");
-            ASSERT_EQ(OutsideLeft(), kOutside.size()) << "run " << Run;
+            ASSERT_EQ(OutsideLeft(), OutsideNames.size()) << "run " << Run;
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(Pics + "lvdata")) << "no probe left";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(T / "elsewhere"), {}),
-              static_cast<long>(kOutside.size()));
+              static_cast<long>(OutsideNames.size()));
 }
 
 TEST_F(FileUtilsDisk, DeleteDirFilesRaisesAsTheListingDoesAndDeletesNothing) {
