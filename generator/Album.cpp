@@ -120,6 +120,8 @@ void Generate() {
     // already in the thumbnail folder are recognised as taken.
     S.AlbumDirectory = AddBackslash(GetCurrentDir());
     S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
+    // The album goes into the folder found here, however its path is changed meanwhile.
+    const TPinnedFolder AlbumFolder(S.AlbumDirectory);
 
     SetProgress(0, "Initializing...");
     if (!AnyFileExists(kPictureMasks)) {
@@ -128,9 +130,9 @@ void Generate() {
         return;
     }
     CreateDir(S.ThumbDirectory);
-    // Everything the run writes into the thumbnail folder goes into the folder found here,
-    // never through a link that a neighbour puts in its place meanwhile, nor through a link
-    // that stands there already.
+    // Everything the run writes into the thumbnail folder goes into the folder found here
+    // (in the album's folder), never through a link that a neighbour puts in its place
+    // meanwhile, nor through a link that stands there already.
     const TPinnedFolder ThumbFolder(S.ThumbDirectory);
     if (S.EraseExistingFiles) {
         ShowStatus("Cleaning thumbnail directory (this may take a while)...");

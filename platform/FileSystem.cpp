@@ -10,6 +10,7 @@
 #include "DosDateTime.h"
 #include "FileAttr.h"
 #include "OpenFolder.h"
+#include "PinnedFolder.h"
 
 std::int32_t AttrFromStat(const std::string& Name, const struct stat& St) {
     std::int32_t Attr = 0;
@@ -98,7 +99,7 @@ bool DirectoryExists(const std::string& Path) {
 }
 
 bool CreateDir(const std::string& Path) {
-    return !Path.empty() && mkdir(Path.c_str(), 0777) == 0;
+    return !Path.empty() && MakeFolderUnderPins(Path);
 }
 
 std::int32_t FileGetAttr(const std::string& Path) {

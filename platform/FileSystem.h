@@ -36,7 +36,7 @@ std::string ExpandFileName(const std::string& Path);
 
 // True when Path names an existing folder.
 bool DirectoryExists(const std::string& Path);
-// Creates one folder; False when it fails.
+// Creates one folder (inside a pinned folder relative to its pin); False when it fails.
 bool CreateDir(const std::string& Path);
 
 // Attribute bits of the entry at Path, computed as FileSearch reports them; -1 when it

@@ -22,16 +22,8 @@ constexpr int kNameAttempts = 100;
 std::atomic<unsigned> Serial{0};
 
 int OpenFolder(const std::string& FileName) {
-    const std::string Folder = ExtractFilePath(FileName);
     // A folder that the run pinned is taken as it was when the pin was made.
-    if (const std::optional<int> Pinned = PinnedFolderHandle(Folder)) {
-        return *Pinned;
-    }
-    int Fd;
-    do {
-        Fd = open(Folder.empty() ? "." : Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    } while (Fd < 0 && errno == EINTR);
-    return Fd;
+    return OpenUnderPins(ExtractFilePath(FileName), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 // What stands under the final name. Only a regular file that may be written, a symbolic

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "PinnedFolder.h"
+
 namespace {
 
 struct DirCloser {
@@ -42,9 +44,8 @@ void TOpenFolder::Open(const std::string& Folder) {
     while (Name.size() > 1 && Name.back() == '/') {
         Name.pop_back();
     }
-    do {
-        FHandle = open(Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (FHandle < 0 && errno == EINTR);
+    // Inside a folder that the run pinned, relative to that pin.
+    FHandle = OpenUnderPins(Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (FHandle < 0) {
         struct stat St;
         FIsLink = lstat(Name.c_str(), &St) == 0 && S_ISLNK(St.st_mode);

@@ -1,10 +1,12 @@
 #include "PinnedFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "FileSystem.h"
@@ -26,17 +28,44 @@ std::string Key(const std::string& Folder) {
     return IncludeTrailingSlash(ExpandFileName(Folder.empty() ? std::string(".") : Folder));
 }
 
-} // namespace
-
-TPinnedFolder::TPinnedFolder(const std::string& Folder) : FFolder(Key(Folder)) {
-    std::string Name = FFolder;
-    // "link/" would name the folder the link leads to.
+// Path without its final slashes: "link/" would name the folder the link leads to.
+std::string WithoutFinalSlash(const std::string& Path) {
+    std::string Name = Path.empty() ? std::string(".") : Path;
     while (Name.size() > 1 && Name.back() == '/') {
         Name.pop_back();
     }
-    do {
-        FHandle = open(Name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    } while (FHandle < 0 && errno == EINTR);
+    return Name;
+}
+
+// Runs Call(Folder, Name) with the descriptor of the pin that holds Path's folder part and
+// Path's last name, or with AT_FDCWD and the whole Path when no pin holds it; -1 and ENOENT
+// where the pin could not open its folder.
+template <typename TCall> int UnderPins(const std::string& Path, TCall Call) {
+    const std::string Name = WithoutFinalSlash(Path);
+    std::optional<int> Pinned = PinnedFolderHandle(Name);
+    std::string Last = ".";
+    if (!Pinned && Name != "/") {
+        Pinned = PinnedFolderHandle(ExtractFilePath(Name));
+        Last = ExtractFileName(Name);
+    }
+    if (!Pinned) {
+        return Call(AT_FDCWD, Name);
+    }
+    if (*Pinned < 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int Result = Call(*Pinned, Last);
+    const int Error = errno;
+    close(*Pinned);
+    errno = Error;
+    return Result;
+}
+
+} // namespace
+
+TPinnedFolder::TPinnedFolder(const std::string& Folder) : FFolder(Key(Folder)) {
+    FHandle = OpenUnderPins(FFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     Pins().push_back({FFolder, FHandle});
 }
 
@@ -66,4 +95,20 @@ std::optional<int> PinnedFolderHandle(const std::string& Folder) {
         return std::nullopt;
     }
     return Found->Handle < 0 ? -1 : fcntl(Found->Handle, F_DUPFD_CLOEXEC, 0);
+}
+
+int OpenUnderPins(const std::string& Path, int Flags) {
+    return UnderPins(Path, [Flags](int Folder, const std::string& Name) {
+        int Fd;
+        do {
+            Fd = openat(Folder, Name.c_str(), Flags);
+        } while (Fd < 0 && errno == EINTR);
+        return Fd;
+    });
+}
+
+bool MakeFolderUnderPins(const std::string& Path) {
+    return UnderPins(Path, [](int Folder, const std::string& Name) {
+               return mkdirat(Folder, Name.c_str(), 0777);
+           }) == 0;
 }

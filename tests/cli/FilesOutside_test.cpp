@@ -1,11 +1,13 @@
 // velaro as a process against what a hostile neighbour can put in the picture folder:
-// links and special files under the names it writes, a thumbnail folder swapped for a
-// link while it runs, a file size limit, files that cannot be written or read. Nothing
+// links and special files under the names it writes, the thumbnail folder or the picture
+// folder swapped for a link while it runs, a file size limit, files that cannot be written
+// or read. Nothing
 // outside the album may change, nothing may wait, and every failure is reported.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -51,6 +53,18 @@ protected:
     static bool IsJpeg(const std::string& Path) {
         return fs::is_regular_file(fs::symlink_status(Path)) &&
                ReadTestFile(Path).rfind("\xFF\xD8", 0) == 0;
+    }
+    // True for the names of the pictures and of Elsewhere()'s files.
+    static bool IsGiven(const fs::path& Path) {
+        const std::string Name = Path.filename();
+        return Name.rfind("keep", 0) == 0 ||
+               (Name.size() == 8 && Name[0] == 'p' && Path.extension() == ".jpg");
+    }
+    // The files of Folder (and below it) that the test did not put there.
+    static int MadeFiles(const std::string& Folder) {
+        return static_cast<int>(
+            std::count_if(fs::recursive_directory_iterator(Folder), {},
+                          [](const auto& Entry) { return !IsGiven(Entry.path()); }));
     }
     static bool NoTemporaries(const std::string& Folder) {
         for (const auto& Entry : fs::directory_iterator(Folder)) {
@@ -159,6 +173,39 @@ TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheThumbnailFolder) {
             << Describe(O);
         ASSERT_EQ(ElsewhereKept(), 3);
         ASSERT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 3);
+    }
+}
+
+TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsThePictureFolder) {
+    Pictures(10);
+    const std::string Other = Elsewhere();
+    fs::create_directory_symlink(Other, Dir / "swap");
+    // The folder is at risk from where the run resolves it to where it has pinned it: a
+    // short time, which the neighbour hits in about one run of ten.
+    for (int Run = 0; Run < 40; ++Run) {
+        SCOPED_TRACE(Run);
+        for (const std::string& Folder : {Pics, Other}) {
+            for (const auto& Entry : fs::directory_iterator(Folder)) {
+                if (!IsGiven(Entry.path())) {
+                    fs::remove_all(Entry.path());
+                }
+            }
+        }
+        TOutcome O;
+        {
+            const TFolderSwapper Neighbour(Pics, Dir / "swap");
+            O = RunProgram(Velaro(), Given(Pics));
+        }
+        ASSERT_FALSE(O.TimedOut) << Describe(O);
+        EXPECT_EQ(O.Signal, 0) << Describe(O);
+        // The album goes whole into the one folder that the path named when the run began.
+        const int InPictures = MadeFiles(Pics);
+        const int InOther = MadeFiles(Other);
+        EXPECT_TRUE(InPictures == 0 || InOther == 0)
+            << InPictures << " files made in the picture folder, " << InOther
+            << " in the other one\n"
+            << Describe(O);
+        ASSERT_EQ(ElsewhereKept(), 3);
     }
 }
 
