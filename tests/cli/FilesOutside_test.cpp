@@ -27,11 +27,9 @@ protected:
     // them make two index pages of the defaults (6 per row, 25 rows), the first one far
     // above the 64 KB a pipe holds.
     void Pictures(int Count) {
-        Picture("p000.jpg");
+        Picture(NumberedPictureName(0));
         for (int I = 1; I < Count; ++I) {
-            char Name[16];
-            std::snprintf(Name, sizeof Name, "p%03d.jpg", I);
-            fs::create_hard_link(Pics + "/p000.jpg", Pics + "/" + Name);
+            fs::create_hard_link(Pics + "/p000.jpg", Pics + "/" + NumberedPictureName(I));
         }
     }
     // A folder elsewhere with a few files that must never change.

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -157,9 +156,7 @@ TEST_F(AlbumItemsTest, EveryItemStartsWithoutIndexPageAndIsSorted) {
 
 TEST_F(AlbumItemsTest, StatusTextsOfTheNamingPassesEveryHundredthItem) {
     for (int I = 0; I < 250; ++I) {
-        char Name[16];
-        std::snprintf(Name, sizeof Name, "p%03d.jpg", I);
-        WriteTestFile(T / Name, "");
+        WriteTestFile(T / NumberedPictureName(I), "");
     }
     Load(1);
     const std::vector<std::pair<std::string, int>> Expected = {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -87,6 +88,14 @@ std::string PatternBytes(std::size_t Count) {
         Bytes[I] = static_cast<char>((I * 7 + I / 8192) & 0xFF);
     }
     return Bytes;
+}
+
+std::string NumberedPictureName(int Number) {
+    std::string Digits = std::to_string(Number);
+    if (Digits.size() < 3) {
+        Digits.insert(0, 3 - Digits.size(), '0');
+    }
+    return "p" + Digits + ".jpg";
 }
 
 TBoundSocket::TBoundSocket(const std::string& Path) {

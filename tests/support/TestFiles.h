@@ -43,6 +43,8 @@ void MakeTestDir(const std::string& Path);
 bool TestPathExists(const std::string& Path);
 // A text of Count bytes with a pattern that shows shifted or lost blocks.
 std::string PatternBytes(std::size_t Count);
+// The picture name "p" + Number in three digits or more + ".jpg": p000.jpg, p001.jpg ...
+std::string NumberedPictureName(int Number);
 
 // A Unix-domain socket bound at Path, so a socket file stands there until the object goes.
 // Fd() is -1 when the socket could not be made or bound.
