@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks or applies the code style (README, "Code style") over every tracked *.cpp and *.h.
 #
-#   scripts/style.sh check          formatting and names; lists what differs, fails if anything does
+#   scripts/style.sh check          formatting, Qt lookups and names; lists what differs, fails if
+#                                   anything does (check-format: the first two, seconds)
 #   scripts/style.sh apply          names first (clang-tidy fixes), then formatting
 #   scripts/style.sh check-format | apply-format | check-names | apply-names | review-names
 #
@@ -51,6 +52,34 @@ check_format() {
     return 1
   fi
   echo "Formatting: all files as $clang_format formats them."
+}
+
+# findChild and findChildren find a class by its meta-object: Qt 6.8 refuses a class without
+# Q_OBJECT at compile time, Qt 6.4 quietly finds every object of its Qt base instead. So every
+# class they name must be a Qt class or one of ours that declares Q_OBJECT.
+check_lookups() {
+  local wrong
+  wrong=$(sources | python3 -c '
+import re, sys
+files = sys.stdin.read().split("\0")[:-1]
+texts = {f: open(f, encoding="utf-8", errors="replace").read() for f in files}
+with_meta = set()
+for text in texts.values():
+    with_meta.update(re.findall(r"\b(?:class|struct)\s+(\w+)[^;{]*\{\s*Q_OBJECT\b", text))
+for f, text in sorted(texts.items()):
+    for found in re.finditer(r"\bfindChild(?:ren)?\s*<\s*(?:const\s+)?(\w+)\s*\*", text):
+        name = found.group(1)
+        if not name.startswith("Q") and name not in with_meta:
+            line = text.count("\n", 0, found.start()) + 1
+            print(f"{f}:{line}: {name} has no Q_OBJECT")
+')
+  if [ -n "$wrong" ]; then
+    echo "findChild/findChildren of a class without a meta-object (look for its Qt base and" \
+      "dynamic_cast):" >&2
+    sed 's/^/  /' <<<"$wrong" >&2
+    return 1
+  fi
+  echo "Lookups: every class findChild or findChildren names has a meta-object."
 }
 
 apply_format() {
@@ -167,6 +196,7 @@ case ${1:-} in
   check)
     status=0
     check_format || status=1
+    check_lookups || status=1
     check_names || status=1
     exit $status
     ;;
@@ -177,7 +207,12 @@ case ${1:-} in
     apply_format
     exit $status
     ;;
-  check-format) check_format ;;
+  check-format)
+    status=0
+    check_format || status=1
+    check_lookups || status=1
+    exit $status
+    ;;
   apply-format) apply_format ;;
   check-names) check_names ;;
   apply-names) apply_names ;;

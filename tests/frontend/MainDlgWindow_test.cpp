@@ -478,8 +478,10 @@ void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
     D.FCurrentPage = Page;
     D.ShowPage(Page);
     D.UpdateNavButtons();
-    for (TCheckBox* Box : D.Page(Page)->findChildren<TCheckBox*>()) {
-        if (Box->text() == "Use default values") {
+    // TCheckBox has no meta-object of its own either.
+    for (QCheckBox* Check : D.Page(Page)->findChildren<QCheckBox*>()) {
+        auto* Box = dynamic_cast<TCheckBox*>(Check);
+        if (Box && Box->text() == "Use default values") {
             Box->SetState(cbUnchecked); // the page's inputs unlocked
         }
     }
