@@ -1,5 +1,6 @@
 #include "FileUtils.h"
 
+#include "DosDateTime.h"
 #include "Exceptions.h"
 #include "FileSearch.h"
 #include "FileStream.h"
@@ -164,9 +165,9 @@ void CopyFileTo(const std::string& Src, const std::string& Dst) {
     }
     In.Close();
     // Date, then attributes, on the copy itself before it takes its name; neither reports.
-    Out.SetDate(FileAge(Src));
     struct stat Source{};
     if (::stat(Src.c_str(), &Source) == 0) {
+        Out.SetDate(UnixTimeToPacked(Source.st_mtime));
         Out.SetPermissions(Source.st_mode & 07777);
     }
     Out.Commit();

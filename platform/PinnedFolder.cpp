@@ -28,6 +28,23 @@ std::string Key(const std::string& Folder) {
     return IncludeTrailingSlash(ExpandFileName(Folder.empty() ? std::string(".") : Folder));
 }
 
+// For a folder: nullopt when no pin holds it; else the pin's own descriptor (O_PATH, which
+// stays the pin's), or -1 when the pin could not open it. Pins are compared by their
+// expanded path, as text; the newest pin of a folder holds.
+std::optional<int> PinnedHandle(const std::string& Folder) {
+    const auto& List = Pins();
+    if (List.empty()) {
+        return std::nullopt;
+    }
+    const std::string Wanted = Key(Folder);
+    const auto Found = std::find_if(List.rbegin(), List.rend(),
+                                    [&Wanted](const TPin& Pin) { return Pin.Folder == Wanted; });
+    if (Found == List.rend()) {
+        return std::nullopt;
+    }
+    return Found->Handle;
+}
+
 // Path without its final slashes: "link/" would name the folder the link leads to.
 std::string WithoutFinalSlash(const std::string& Path) {
     std::string Name = Path.empty() ? std::string(".") : Path;
@@ -42,10 +59,10 @@ std::string WithoutFinalSlash(const std::string& Path) {
 // where the pin could not open its folder.
 template <typename TCall> int UnderPins(const std::string& Path, TCall Call) {
     const std::string Name = WithoutFinalSlash(Path);
-    std::optional<int> Pinned = PinnedFolderHandle(Name);
+    std::optional<int> Pinned = PinnedHandle(Name);
     std::string Last = ".";
     if (!Pinned && Name != "/") {
-        Pinned = PinnedFolderHandle(ExtractFilePath(Name));
+        Pinned = PinnedHandle(ExtractFilePath(Name));
         Last = ExtractFileName(Name);
     }
     if (!Pinned) {
@@ -55,11 +72,7 @@ template <typename TCall> int UnderPins(const std::string& Path, TCall Call) {
         errno = ENOENT;
         return -1;
     }
-    const int Result = Call(*Pinned, Last);
-    const int Error = errno;
-    close(*Pinned);
-    errno = Error;
-    return Result;
+    return Call(*Pinned, Last);
 }
 
 } // namespace
@@ -80,21 +93,6 @@ TPinnedFolder::~TPinnedFolder() {
     if (FHandle >= 0) {
         close(FHandle);
     }
-}
-
-std::optional<int> PinnedFolderHandle(const std::string& Folder) {
-    const auto& List = Pins();
-    if (List.empty()) {
-        return std::nullopt;
-    }
-    const std::string Wanted = Key(Folder);
-    // The newest pin of a folder holds.
-    const auto Found = std::find_if(List.rbegin(), List.rend(),
-                                    [&Wanted](const TPin& Pin) { return Pin.Folder == Wanted; });
-    if (Found == List.rend()) {
-        return std::nullopt;
-    }
-    return Found->Handle < 0 ? -1 : fcntl(Found->Handle, F_DUPFD_CLOEXEC, 0);
 }
 
 int OpenUnderPins(const std::string& Path, int Flags) {

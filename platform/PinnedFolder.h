@@ -6,7 +6,6 @@
 // the pin is made (or that is missing) takes no file at all while the pin lives.
 #pragma once
 
-#include <optional>
 #include <string>
 
 class TPinnedFolder {
@@ -26,13 +25,9 @@ private:
     int FHandle = -1;
 };
 
-// For the folder part Folder of a file name: nullopt when no pin holds that folder; else
-// a new descriptor of the pinned folder (O_PATH, for the caller to close), or -1 when the
-// pin could not open it. Pins are compared by their expanded path, as text.
-std::optional<int> PinnedFolderHandle(const std::string& Folder);
-
 // Opens Path (a file or a folder; a final "/" ignored) as open(2) does with Flags, but through
-// the pins: a pinned Path opens its pinned folder, a Path whose folder part is pinned opens its
+// the pins (compared by their expanded path, as text; the newest pin of a folder holds): a
+// pinned Path opens its pinned folder, a Path whose folder part is pinned opens its
 // last name relative to that pin (O_NOFOLLOW in Flags then applies to that name), any other
 // Path is opened as it stands. -1 with errno set on failure (ENOENT where a pin could not open
 // its folder).

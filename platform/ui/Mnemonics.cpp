@@ -1,14 +1,13 @@
 #include "Mnemonics.h"
 
+#include "ApplicationFilter.h"
 #include "Form.h"
 #include "SeenControls.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPointer>
 #include <QShortcutEvent>
 
 namespace {
@@ -93,12 +92,7 @@ protected:
 } // namespace
 
 void UseClassLibraryMnemonics() {
-    static QPointer<QObject> Filter;
-    if (Filter || !qApp) {
-        return;
-    }
-    Filter = new TMnemonicFilter(qApp);
-    qApp->installEventFilter(Filter);
+    InstallApplicationFilter<TMnemonicFilter>();
 }
 
 QWidget* MnemonicTarget(QWidget* Window, const QKeySequence& Key) {

@@ -1,8 +1,8 @@
 #include "SeenControls.h"
 
+#include "ApplicationFilter.h"
 #include "Form.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -107,12 +107,7 @@ bool SeenByUser(const QWidget* Control) {
 }
 
 void UseSeenControlsOnly() {
-    static QPointer<QObject> Filter;
-    if (Filter || !qApp) {
-        return;
-    }
-    Filter = new TSeenFocusFilter(qApp);
-    qApp->installEventFilter(Filter);
+    InstallApplicationFilter<TSeenFocusFilter>();
 }
 
 TUnseenControlsPassedBy::TUnseenControlsPassedBy(QWidget* Window) {
