@@ -42,9 +42,13 @@ sources() { git ls-files -z -- '*.cpp' '*.h'; }
 check_format() {
   need "$clang_format"
   local differ
-  differ=$(sources | xargs -0 -r -n 20 -P "$jobs" sh -c '
+  # One clang-format per 40 files: starting it costs more than checking a file. Only a batch
+  # that fails is checked again file by file, to name exactly the files that differ.
+  differ=$(sources | xargs -0 -r -n 40 -P "$jobs" sh -c '
+    "$0" --style=file --dry-run -Werror --ferror-limit=1 "$@" >/dev/null 2>&1 && exit 0
     for f do
-      "$0" --style=file --dry-run -Werror "$f" >/dev/null 2>&1 || printf "%s\n" "$f"
+      "$0" --style=file --dry-run -Werror --ferror-limit=1 "$f" >/dev/null 2>&1 ||
+        printf "%s\n" "$f"
     done' "$clang_format" | sort)
   if [ -n "$differ" ]; then
     echo "Not formatted as $clang_format formats them (make format fixes them):" >&2
