@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the test names of a build (default build/), as `ctest -N` lists them: each one a
 # plain identifier (letters, digits, "_", and the "/" and "." that GoogleTest puts between
-# suite, test and case), and no name twice, so that every build lists the same names and
-# `ctest -R` picks one case. Lists what is wrong and fails; says how many names it read.
+# suite, test and case), no case named by its number alone (GoogleTest's "/0", "/1" for a
+# table suite without a name generator: a row added or removed renames the rows after it),
+# and no name twice, so that every build lists the same names and `ctest -R` picks one case.
+# Lists what is wrong and fails; says how many names it read.
 #
 #   scripts/check-test-names.sh [build dir]
 set -euo pipefail
@@ -19,6 +21,7 @@ listing=$(cd "$build_dir" && ctest -N)
 names=$(sed -n 's/^  *Test  *#[0-9][0-9]*: //p' <<<"$listing")
 bad=$(grep -vE '^(Test project .*|  *Test  *#[0-9]+: [A-Za-z0-9_./]+|Total Tests: [0-9]+|)$' \
   <<<"$listing" || true)
+numbered=$(grep -E '/[0-9]+$' <<<"$names" || true)
 twice=$(sort <<<"$names" | uniq -d)
 count=$(grep -c . <<<"$names" || true)
 
@@ -30,6 +33,12 @@ fi
 if [[ -n $bad ]]; then
   echo "Test names that are not plain identifiers ($(grep -c '' <<<"$bad")):" >&2
   sed 's/^/  /' <<<"$bad" >&2
+  status=1
+fi
+if [[ -n $numbered ]]; then
+  echo "Test names that end in a case number, as a table suite without a name generator" \
+    "names its cases ($(grep -c '' <<<"$numbered")):" >&2
+  sed 's/^/  /' <<<"$numbered" >&2
   status=1
 fi
 if [[ -n $twice ]]; then

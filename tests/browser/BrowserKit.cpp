@@ -20,6 +20,8 @@
 #include <string_view>
 #include <thread>
 
+#include "HangLimit.h"
+
 extern char** environ;
 
 namespace browsertest {
@@ -251,7 +253,7 @@ THttpServer::THttpServer(const std::string& Python, const std::string& Folder,
     }
     FPid = Child.Pid;
     // The first line names the port: "Serving HTTP on 127.0.0.1 port 40123 (...) ...".
-    const auto Deadline = Clock::now() + std::chrono::seconds(20);
+    const auto Deadline = Clock::now() + kHangLimit;
     std::string Text;
     char Buffer[512];
     while (Text.find('\n') == std::string::npos && Clock::now() < Deadline) {
@@ -308,7 +310,7 @@ THarnessResult ShowHarness(const std::string& Folder, const std::string& Harness
          "--virtual-time-budget=60000", "--dump-dom", Origin + HarnessPage},
         {"HOME=" + Work, "XDG_CONFIG_HOME=" + Work + "/config", "XDG_CACHE_HOME=" + Work + "/cache",
          "TMPDIR=" + Work + "/tmp"},
-        Work + "/chromium.log", std::chrono::seconds(90));
+        Work + "/chromium.log", kHangLimit);
     Server.Stop();
     const std::string Log = ReadText(Work + "/chromium.log");
     if (Run.TimedOut) {

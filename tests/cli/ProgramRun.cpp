@@ -9,17 +9,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "HangLimit.h"
 #include "TestPictures.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr auto kTimeLimit = std::chrono::seconds(10);
-
-} // namespace
 
 const std::string kOverwriteQuestion =
     "Confirm: Selected Catalog file already exists in selected directory !\n"
@@ -100,7 +95,7 @@ TOutcome RunProgram(const std::string& Program, const TStart& Start) {
         ADD_FAILURE() << "cannot start " << Program;
         return Outcome;
     }
-    const auto Deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    const auto Deadline = std::chrono::steady_clock::now() + kHangLimit;
     int WaitStatus = 0;
     while (waitpid(Pid, &WaitStatus, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > Deadline) {

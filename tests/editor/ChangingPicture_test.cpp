@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChangingFiles.h"
+#include "HangLimit.h"
 #include "ListClicks.h"
 #include "RecordingDialogs.h"
 #include "TessivoFrm.h"
@@ -33,7 +34,7 @@ private slots:
         }
         TTessivoDlg Dlg(std::vector<std::string>{"Tessivo", Dir});
         Dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg, kHangLimitMs));
         QCOMPARE(Dlg.ListView1->topLevelItemCount(), 2);
         ClickRow(Dlg.ListView1, 0);
         const QSize Whole = Dlg.imgPreview->pixmap().size();

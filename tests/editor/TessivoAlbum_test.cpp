@@ -15,6 +15,7 @@
 #include "Album.h"
 #include "ClientUI.h"
 #include "FileSystem.h"
+#include "HangLimit.h"
 #include "ListClicks.h"
 #include "RecordingDialogs.h"
 #include "Sandbox.h"
@@ -58,7 +59,7 @@ private slots:
             TTessivoDlg Dlg(std::vector<std::string>{"Tessivo", Folder});
             Dlg.show();
             Dlg.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&Dlg));
+            QVERIFY(QTest::qWaitForWindowActive(&Dlg, kHangLimitMs));
             ClickRow(Dlg.ListView1, 0); // first.png
             Dlg.memoDesc->setFocus();
             QTest::keyClicks(Dlg.memoDesc, QStringLiteral("A green field"));

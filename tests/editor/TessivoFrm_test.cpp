@@ -28,6 +28,7 @@
 #include "Dialogs.h"
 #include "DosDateTime.h"
 #include "FileSystem.h"
+#include "HangLimit.h"
 #include "HelpCaptions.h"
 #include "ListClicks.h"
 #include "Picture.h"
@@ -54,7 +55,7 @@ std::unique_ptr<TTessivoDlg> OpenEditor(const std::string& Folder) {
     auto Dlg = std::make_unique<TTessivoDlg>(std::vector<std::string>{"Tessivo", Folder});
     Dlg->show();
     Dlg->activateWindow();
-    if (!QTest::qWaitForWindowActive(Dlg.get())) {
+    if (!QTest::qWaitForWindowActive(Dlg.get(), kHangLimitMs)) {
         qWarning("editor window did not become active");
     }
     return Dlg;
@@ -671,7 +672,8 @@ private slots:
             QApplication::clipboard()->setText(QString::fromUtf8(Clip));
             Dlg->memoDesc->selectAll();
             QTest::keyClick(Dlg->memoDesc, Qt::Key_C, Qt::AltModifier);
-            QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("sunset"));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QStringLiteral("sunset"),
+                                      kHangLimitMs);
             QVERIFY(Dlg->isVisible());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->memoDesc));
         }
@@ -984,7 +986,7 @@ private slots:
         // A row chosen by the keyboard: the preview follows the key's release.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg->ListView1));
         QTest::keyClick(Dlg->windowHandle(), Qt::Key_Down);
-        QTRY_COMPARE(Boxes, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Boxes, 1, kHangLimitMs);
         QCOMPARE(Title, QStringLiteral("PNG Error"));
         QCoreApplication::processEvents();
         QCOMPARE(Boxes, 1);
@@ -1007,14 +1009,16 @@ private slots:
         QTest::mouseDClick(
             Dlg->ListView1->viewport(), Qt::LeftButton, {},
             Dlg->ListView1->visualItemRect(Dlg->ListView1->topLevelItem(0)).center());
-        QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(Box.Path("a.png")));
+        QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QString::fromStdString(Box.Path("a.png")),
+                                  kHangLimitMs);
         // While the desktop works, the window takes the next click at once.
         ClickRow(Dlg->ListView1, 1);
         QCOMPARE(MemoText(*Dlg), std::string("second\n"));
         QVERIFY(Dialogs.Texts(TDialogCall::Warning).empty());
         // Its failure, when it comes, names the picture that did not open.
         Opener.Release(TStandInOpener::kNoProgram);
-        QTRY_COMPARE(Dialogs.Texts(TDialogCall::Warning).size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(Dialogs.Texts(TDialogCall::Warning).size(), std::size_t(1),
+                                  kHangLimitMs);
         const std::string Text = Dialogs.Texts(TDialogCall::Warning).at(0);
         QVERIFY2(Text.find("\r" + Box.Path("a.png")) != std::string::npos, Text.c_str());
         QVERIFY(!Dlg->Modified());

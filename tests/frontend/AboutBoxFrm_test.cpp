@@ -1,5 +1,6 @@
 #include "AboutBoxFrm.h"
 
+#include "HangLimit.h"
 #include "RecordingDialogs.h"
 
 #include "Screenshots.h"
@@ -55,7 +56,7 @@ private slots:
         QCOMPARE(Box.HelpContext(), 0);
         bool Pressed = false;
         QTimer::singleShot(0, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(&Box));
+            QVERIFY(QTest::qWaitForWindowActive(&Box, kHangLimitMs));
             QTest::keyClick(Box.windowHandle(), Qt::Key_F1);
             Pressed = true;
             QTest::keyClick(Box.windowHandle(), Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "AboutBoxFrm.h"
 #include "Application.h"
 #include "FileSystem.h"
+#include "HangLimit.h"
 #include "RecordingDialogs.h"
 #include "Screenshots.h"
 #include "TextFit.h"
@@ -61,7 +62,7 @@ class AdvsetFrmTest : public QObject {
     void Open() {
         FDlg->open();
         FDlg->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FDlg.get()));
+        QVERIFY(QTest::qWaitForWindowActive(FDlg.get(), kHangLimitMs));
     }
 
 private slots:

@@ -2,6 +2,7 @@
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"
+#include "HangLimit.h"
 
 #include <QAbstractButton>
 
@@ -261,9 +262,9 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
     F.Sandbox.WriteIni({"AlbumDirectory=" + QString::fromStdString(F.Sandbox.Folder())});
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     D.editAlbumFileName->setFocus();
-    QTRY_VERIFY(D.editAlbumFileName->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(D.editAlbumFileName->hasFocus(), kHangLimitMs);
     D.editAlbumFileName->SetText("album");
     QWidget Other;
     if (Leave == "tab") {
@@ -278,15 +279,16 @@ void ChecksTest::htmlRuleRunsWhenTheEditLosesFocus() {
         QTest::keyClick(D.editAlbumFileName, Qt::Key_B, Qt::AltModifier);
     } else if (Leave == "window") {
         Other.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Other));
+        QVERIFY(QTest::qWaitForWindowActive(&Other, kHangLimitMs));
     } else if (Leave == "hide") {
         D.FCurrentPage = 3;
         D.ShowPage(3);
     }
     // A button pressed by its letter shows itself down a moment before it clicks.
     const QList<QAbstractButton*> Buttons = D.findChildren<QAbstractButton*>();
-    QTRY_VERIFY(std::none_of(Buttons.cbegin(), Buttons.cend(),
-                             [](const QAbstractButton* B) { return B->isDown(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(Buttons.cbegin(), Buttons.cend(),
+                                          [](const QAbstractButton* B) { return B->isDown(); }),
+                             kHangLimitMs);
     QCOMPARE(QString::fromStdString(D.editAlbumFileName->Text()), After);
     if (Leave == "alt+n") {
         QCOMPARE(D.FCurrentPage, 2);

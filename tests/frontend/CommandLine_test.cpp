@@ -2,6 +2,7 @@
 // opens the browser or saves the settings, and ends the program; a failed page check
 // keeps the dialog open, and later runs still count as command-line runs. The exit status
 // is read as the main block returns it.
+#include "HangLimit.h"
 #include "MainDlgFixture.h"
 
 #include <QProcess>
@@ -40,7 +41,7 @@ struct TCommandLineFixture : TMainDlgFixture {
         Wizard.SetCommandLine(Pics);
         Create();
         Dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get(), kHangLimitMs));
     }
 };
 
@@ -123,8 +124,8 @@ void CommandLineTest::completeRunAfterFailedCheckFollowsTheLoadedBoxes() {
 void CommandLineTest::firstPaintStartsTheRun() {
     // The paint event itself brings the run, once.
     TCommandLineFixture F(1, {});
-    QTRY_VERIFY(!F.Dlg->FFirstPaint);
-    QTRY_VERIFY(!F.Dlg->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!F.Dlg->FFirstPaint, kHangLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!F.Dlg->isVisible(), kHangLimitMs);
     QVERIFY(F.Sandbox.Exists("pics/album.html"));
 }
 
@@ -145,7 +146,7 @@ void CommandLineTest::programGeneratesAndExits() {
     Env.insert("QT_QPA_PLATFORM", "offscreen");
     P.setProcessEnvironment(Env);
     P.start(Program, {Pics});
-    QVERIFY(P.waitForFinished(60000));
+    QVERIFY(P.waitForFinished(kHangLimitMs));
     QCOMPARE(P.exitStatus(), QProcess::NormalExit);
     QCOMPARE(P.exitCode(), 0);
     const QStringList Pages = QDir(Pics).entryList({"*.html"});
@@ -162,9 +163,10 @@ void CommandLineTest::nameFromTheSettingsIsKeptAsLoaded() {
     TMainDlg& D = F.Create();
     D.FFirstPaint = false; // the first paint's work is started below, with the focus set
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     D.editAlbumFileName->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D.editAlbumFileName));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                              static_cast<QWidget*>(D.editAlbumFileName), kHangLimitMs);
     D.FFirstPaint = true;
     D.FormPaint();
     QVERIFY(!D.isVisible());

@@ -3,6 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"
+#include "HangLimit.h"
 #include "HelpCaptions.h"
 #include "HelpWindow.h"
 
@@ -32,17 +33,17 @@ void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
                         QString::fromStdString(Sandbox.Path("lumivar.hlp"))));
     TMainDlg D;
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     D.FCurrentPage = 6;
     D.ShowPage(6);
     TAdvSetDlg* Adv = D.AdvancedSettings();
     bool Checked = false;
     const auto Check = [&] {
-        QVERIFY(QTest::qWaitForWindowActive(Adv));
+        QVERIFY(QTest::qWaitForWindowActive(Adv, kHangLimitMs));
         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(Adv));
         QTest::mouseClick(Adv->btnHelp, Qt::LeftButton);
         THelpWindow& Help = THelpWindow::Instance();
-        QVERIFY(QTest::qWaitForWindowActive(&Help));
+        QVERIFY(QTest::qWaitForWindowActive(&Help, kHangLimitMs));
         QCOMPARE(Help.CurrentTopicId(), std::string("ADVANCED_SETTINGS"));
         QVERIFY(!Help.windowHandle()->isModal());
         const QPoint Off = Help.frameGeometry().center() - Adv->frameGeometry().center();
@@ -51,11 +52,11 @@ void HelpRequestsTest::helpFromTheModalAdvancedSettingsTakesInput() {
         QScrollBar* Bar = Help.Browser()->verticalScrollBar();
         QVERIFY(Bar->maximum() > 0);
         QTest::keyClick(Help.windowHandle(), Qt::Key_PageDown);
-        QTRY_VERIFY(Bar->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Bar->value() > 0, kHangLimitMs);
         // Closing deletes the window, so it is watched through a guarded pointer.
         const QPointer<THelpWindow> Watched(&Help);
         QTest::keyClick(Help.windowHandle(), Qt::Key_Escape);
-        QTRY_VERIFY(!Watched || !Watched->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Watched || !Watched->isVisible(), kHangLimitMs);
         // The dialog is still the modal one, and takes Esc itself.
         QVERIFY(Adv->isVisible());
         Checked = true;

@@ -3,6 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"
+#include "HangLimit.h"
 #include "Mnemonics.h"
 
 #include <QRadioButton>
@@ -46,7 +47,7 @@ void MainDlgWindowTest::windowIsFixedAndCentred() {
     QVERIFY(!(D.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(D.font().pixelSize(), 11);
     D.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QVERIFY(QTest::qWaitForWindowExposed(&D, kHangLimitMs));
     const QRect Screen = D.screen()->availableGeometry();
     QVERIFY(qAbs(D.frameGeometry().center().x() - Screen.center().x()) <= 1);
     QVERIFY(qAbs(D.frameGeometry().center().y() - Screen.center().y()) <= 1);
@@ -474,7 +475,7 @@ void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     D.FCurrentPage = Page;
     D.ShowPage(Page);
     D.UpdateNavButtons();
@@ -494,7 +495,7 @@ void MainDlgWindowTest::altLetterThatNoControlHoldsDoesNothing() {
         }
         ++Edits;
         Edit->setFocus();
-        QTRY_VERIFY(Edit->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(Edit->hasFocus(), kHangLimitMs);
         Edit->SetText("_cat.html");
         for (int Key = Qt::Key_A; Key <= Qt::Key_Z; ++Key) {
             if (!MnemonicTarget(&D, QKeySequence(Qt::ALT | Qt::Key(Key)))) {
@@ -513,11 +514,11 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
     F.Sandbox.CopyPicture("default.jpg");
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     // Neither edit of page 1 makes Browse the default button.
     for (TEdit* Edit : {D.editAlbumFileName, D.editAlbumDirectory, D.editAlbumFileName}) {
         Edit->setFocus();
-        QTRY_VERIFY(Edit->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(Edit->hasFocus(), kHangLimitMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     }
@@ -536,18 +537,18 @@ void MainDlgWindowTest::enterPressesOnlyAFocusedButton() {
         QVERIFY2(B->window() != &D || !B->isDefault(), qPrintable(B->text()));
     }
     D.btnNext->setFocus();
-    QTRY_VERIFY(D.btnNext->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(D.btnNext->hasFocus(), kHangLimitMs);
     QTest::keyClick(D.btnNext, Qt::Key_Return);
     QCOMPARE(D.FCurrentPage, 2);
     // A button that had the focus does not become the dialog's default button.
     D.editAlbumName->setFocus();
-    QTRY_VERIFY(D.editAlbumName->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(D.editAlbumName->hasFocus(), kHangLimitMs);
     QTest::keyClick(D.editAlbumName, Qt::Key_Return);
     QTest::keyClick(D.editAlbumName, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(D.FCurrentPage, 2);
     QVERIFY(!D.btnNext->isDefault());
     D.btnBack->setFocus();
-    QTRY_VERIFY(D.btnBack->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(D.btnBack->hasFocus(), kHangLimitMs);
     QTest::keyClick(D.btnBack, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(D.FCurrentPage, 1);
 }
@@ -559,7 +560,7 @@ void MainDlgWindowTest::hiddenInputsTakeNoFocus() {
         {"GenerateHTMLImages=1", "AlbumDirectory=" + QString::fromStdString(F.Sandbox.Folder())});
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     const std::vector<QWidget*> Hidden{D.seditNameMaxLen, D.seditThumbnailBorder,
                                        D.seditTableBorder, D.chkboxGenerateHTMLImages, D.btnExit};
     const auto OnHidden = [&] {
@@ -597,9 +598,9 @@ void MainDlgWindowTest::hiddenInputsTakeNoFocus() {
     D.ShowPage(1);
     D.UpdateNavButtons();
     D.editAlbumDirectory->setFocus();
-    QTRY_VERIFY(D.editAlbumDirectory->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(D.editAlbumDirectory->hasFocus(), kHangLimitMs);
     QTest::keyClick(D.editAlbumDirectory, Qt::Key_N, Qt::AltModifier);
-    QTRY_COMPARE(D.FCurrentPage, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(D.FCurrentPage, 2, kHangLimitMs);
     QVERIFY(!OnHidden());
     // Esc still presses Exit.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -610,7 +611,7 @@ void MainDlgWindowTest::escPressesExit() {
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QVERIFY(QTest::qWaitForWindowExposed(&D, kHangLimitMs));
     QTest::keyClick(&D, Qt::Key_Escape);
     QVERIFY(!D.isVisible());
     QVERIFY(!F.Sandbox.Exists("Settings.ini"));
@@ -621,7 +622,7 @@ void MainDlgWindowTest::noTextIsCutOff() {
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QVERIFY(QTest::qWaitForWindowExposed(&D, kHangLimitMs));
     QStringList Cut;
     for (int P = 1; P <= 8; ++P) {
         // Layouts of hidden pages are done only when shown; 8 checks the hidden inputs.
@@ -661,7 +662,7 @@ void MainDlgWindowTest::screenshots() {
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QVERIFY(QTest::qWaitForWindowExposed(&D, kHangLimitMs));
     for (int P = 1; P <= 7; ++P) {
         D.FCurrentPage = P;
         D.ShowPage(P);
@@ -669,7 +670,7 @@ void MainDlgWindowTest::screenshots() {
         QVERIFY(SaveScreenshot(D, QString("main-page%1").arg(P)));
     }
     D.AdvancedSettings()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(D.AdvancedSettings()));
+    QVERIFY(QTest::qWaitForWindowExposed(D.AdvancedSettings(), kHangLimitMs));
     QVERIFY(SaveScreenshot(*D.AdvancedSettings(), "advanced-settings"));
     D.AdvancedSettings()->hide();
 }

@@ -4,6 +4,7 @@
 
 #include "AdvsetFrm.h"
 #include "FileSystem.h"
+#include "HangLimit.h"
 
 class NavigationTest : public QObject {
     Q_OBJECT
@@ -147,7 +148,7 @@ void NavigationTest::f1AsksForContextNumber() {
     TMainDlgFixture F;
     TMainDlg& D = F.Painted();
     D.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&D));
+    QVERIFY(QTest::qWaitForWindowExposed(&D, kHangLimitMs));
     QTest::keyClick(&D, Qt::Key_F1);
     D.FCurrentPage = 7;
     D.ShowPage(7);

@@ -5,6 +5,7 @@
 
 #include "BoxWatcher.h"
 #include "FileSystem.h"
+#include "HangLimit.h"
 #include "HelpWindow.h"
 #include "SeenControls.h"
 #include "StandInOpener.h"
@@ -40,7 +41,7 @@ struct TRunFixture : TMainDlgFixture {
                          Ini);
         Painted();
         Dlg->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Dlg.get(), kHangLimitMs));
     }
     // From page 1: Next, Next (to page 3), then Finish.
     void FinishFromPageThree(std::function<void()> OnPageThree = nullptr) {
@@ -220,7 +221,8 @@ void RunTest::closeDuringARunEndsTheProgramAfterItsClosingSteps() {
             return;
         }
         QMessageBox Box(QMessageBox::Warning, "Warning", QString::fromStdString(Call.Text));
-        QTimer::singleShot(3000, &Box, [&] {
+        // A user who never answers: only a box that waits for one meets the limit.
+        QTimer::singleShot(kHangLimitMs, &Box, [&] {
             BoxWaited = true;
             Box.reject();
         });
@@ -235,7 +237,7 @@ void RunTest::closeDuringARunEndsTheProgramAfterItsClosingSteps() {
     });
     QTimer::singleShot(0, [&] { F.FinishFromPageThree(); });
     bool Ended = true;
-    QTimer::singleShot(20000, qApp, [&] {
+    QTimer::singleShot(kHangLimitMs, qApp, [&] {
         Ended = false;
         QCoreApplication::quit();
     });
@@ -292,10 +294,10 @@ void RunTest::sharedLettersAfterARunPressTheButtonsInFront() {
     const QByteArray Ini = F.Sandbox.ReadFile("Settings.ini");
     F.FinishFromPageThree();
     F.CheckAfterRunState();
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     QWidget* Focus = QApplication::focusWidget();
     QTest::keyClick(Focus ? Focus : &D, Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(D.FCurrentPage, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(D.FCurrentPage, 1, kHangLimitMs);
     QVERIFY(D.btnBegin->isHidden() && D.btnClose->isHidden());
     QVERIFY(!D.btnBack->isEnabled());
     // Alt+C with Close in front of Finish closes (Cancel is hidden after the run).
@@ -304,7 +306,7 @@ void RunTest::sharedLettersAfterARunPressTheButtonsInFront() {
     F.CheckAfterRunState();
     Focus = QApplication::focusWidget();
     QTest::keyClick(Focus ? Focus : &D, Qt::Key_C, Qt::AltModifier);
-    QTRY_VERIFY(!D.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!D.isVisible(), kHangLimitMs);
     QCOMPARE(F.Sandbox.ReadFile("Settings.ini"), Ini);
 }
 
@@ -314,20 +316,20 @@ void RunTest::dialogTakesInputWhileTheDesktopOpensThePage() {
     TRunFixture F(2, {"LaunchDefaultBrowser=1", "SaveSettings=1", "ExitAfterGenerating=0"});
     F.UseDesktopOpener();
     TMainDlg& D = *F.Dlg;
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     F.FinishFromPageThree(); // back at once, the desktop still at work
-    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QString::fromStdString(F.Page()), kHangLimitMs);
     QVERIFY(D.DesktopOpening());
     F.CheckAfterRunState();
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
     // A key typed meanwhile acts at once: Alt+B presses Begin.
     QTest::keyClick(D.windowHandle(), Qt::Key_B, Qt::AltModifier);
-    QTRY_COMPARE(D.FCurrentPage, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(D.FCurrentPage, 1, kHangLimitMs);
     QVERIFY(D.DesktopOpening());
     QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
     // The late failure still tells where the album is.
     Opener.Release(TStandInOpener::kFailed);
-    QTRY_VERIFY(!D.DesktopOpening());
+    QTRY_VERIFY_WITH_TIMEOUT(!D.DesktopOpening(), kHangLimitMs);
     const std::vector<std::string> Warnings = F.Dialogs.Texts(TDialogCall::Warning);
     QCOMPARE(Warnings.size(), std::size_t(1));
     QVERIFY2(Warnings[0].find("\r" + F.Page()) != std::string::npos, Warnings[0].c_str());
@@ -339,7 +341,7 @@ void RunTest::clickActsOnTheControlThatStandsThereWhenItIsMade() {
     TRunFixture F(4, {"LaunchDefaultBrowser=1", "SaveSettings=0", "ExitAfterGenerating=0"});
     F.UseDesktopOpener();
     TMainDlg& D = *F.Dlg;
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     const QPoint CancelsPlace = D.btnCancel->geometry().center();
     // During the run Cancel stands there: a click on it cancels at once.
     bool Clicked = false;
@@ -358,7 +360,7 @@ void RunTest::clickActsOnTheControlThatStandsThereWhenItIsMade() {
     // A complete run: while the desktop opens the page, Close stands in that place, and
     // a click there closes at once, without waiting for the desktop.
     QTest::mouseClick(D.btnFinish, Qt::LeftButton);
-    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QString::fromStdString(F.Page()), kHangLimitMs);
     QVERIFY(D.btnCancel->isHidden());
     QCOMPARE(D.childAt(CancelsPlace), static_cast<QWidget*>(D.btnClose));
     QTest::mouseClick(D.windowHandle(), Qt::LeftButton, {}, CancelsPlace);
@@ -366,7 +368,7 @@ void RunTest::clickActsOnTheControlThatStandsThereWhenItIsMade() {
     QVERIFY(D.DesktopOpening());
     // Nobody is left to tell when the desktop fails after the close.
     Opener.Release(TStandInOpener::kFailed);
-    QTRY_VERIFY(!D.DesktopOpening());
+    QTRY_VERIFY_WITH_TIMEOUT(!D.DesktopOpening(), kHangLimitMs);
     QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
 }
 
@@ -383,12 +385,12 @@ void RunTest::closeAfterTheRunWaitsForTheDesktopsFailure() {
     };
     F.FinishFromPageThree();
     // Still open while the desktop works, with the busy pointer; the settings are saved.
-    QTRY_COMPARE(Opener.AskedFor(), QString::fromStdString(F.Page()));
+    QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QString::fromStdString(F.Page()), kHangLimitMs);
     QVERIFY(D.isVisible());
     QCOMPARE(Application().Cursor(), crAppStart);
     QCOMPARE(F.Sandbox.IniValue("AlbumName"), QString("My Catalog [date]"));
     Opener.Release(TStandInOpener::kNoProgram);
-    QTRY_VERIFY(!D.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!D.isVisible(), kHangLimitMs);
     QCOMPARE(F.Dialogs.Texts(TDialogCall::Warning).size(), std::size_t(1));
     QVERIFY(OpenAtWarning);
     QCOMPARE(Application().Cursor(), crDefault);
@@ -402,7 +404,7 @@ void RunTest::closeAfterTheRunWaitsOnlyAShortTime() {
     TMainDlg& D = *F.Dlg;
     D.FCloseWaitMs = 50;
     F.FinishFromPageThree();
-    QTRY_VERIFY(!D.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!D.isVisible(), kHangLimitMs);
     QVERIFY(D.DesktopOpening());
     QCOMPARE(Application().Cursor(), crDefault);
     QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
@@ -423,7 +425,7 @@ void RunTest::boxOfTheRunBlocksTheDialogNotTheHelpWindow() {
             Help->close();
         }
     });
-    QVERIFY(QTest::qWaitForWindowActive(Help.data()));
+    QVERIFY(QTest::qWaitForWindowActive(Help.data(), kHangLimitMs));
     QWidget* Owner = nullptr;
     bool HelpScrolled = false;
     bool DialogStayed = false;
@@ -449,7 +451,7 @@ void RunTest::coveredButtonsTakeNoFocusAfterARun() {
     // Begin and Close stand in front of Back and Finish, which stay enabled.
     TRunFixture F(1, {"LaunchDefaultBrowser=0", "SaveSettings=0", "ExitAfterGenerating=0"});
     TMainDlg& D = *F.Dlg;
-    QVERIFY(QTest::qWaitForWindowActive(&D));
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
     D.btnNext->click();
     D.btnNext->click();
     // Finish clicked with the mouse takes the focus, as a button does; Cancel, then
@@ -474,7 +476,8 @@ void RunTest::coveredButtonsTakeNoFocusAfterARun() {
     QTest::keyClick(D.btnFinish, Qt::Key_Space);
     QVERIFY(!F.Sandbox.Exists("pics/album.html"));
     // The focus went to Close, in front of it; Space there acts on what the user sees.
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(D.btnClose));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(D.btnClose),
+                              kHangLimitMs);
     QTest::keyClick(D.btnClose, Qt::Key_Space);
     QVERIFY(!D.isVisible());
     QVERIFY(!F.Sandbox.Exists("pics/album.html"));

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "HangLimit.h"
 #include "SampleData.h"
 #include "TestFiles.h"
 #include "Thumbnails.h"
@@ -212,12 +213,12 @@ std::string PngBomb(std::uint32_t Width, std::uint32_t Height) {
            Chunk("IEND", "");
 }
 
-// Runs Body in a child process that is killed after 20 seconds; its exit status, and the
+// Runs Body in a child process that is killed at the hang limit; its exit status, and the
 // most memory it held (kilobytes) in Peak.
 int InChild(const std::function<int()>& Body, long& Peak) {
     const pid_t Child = fork();
     if (Child == 0) {
-        alarm(20);
+        alarm(static_cast<unsigned>(kHangLimit.count()));
         _exit(Body());
     }
     int Status = 0;

@@ -3,6 +3,7 @@
 #include "Picture.h"
 #include "PictureReaders.h"
 
+#include "HangLimit.h"
 #include "JpegStructure.h"
 #include "PictureCompare.h"
 #include "SampleData.h"
@@ -112,7 +113,7 @@ TEST(PictureLoader, ChoosesTheReaderByExtensionWithoutRegardToCase) {
 }
 
 // Names that are no regular files are unreadable pictures, found without waiting on them. A
-// loader that blocks on the FIFOs is released after a few seconds by a writer that comes and
+// loader that blocks on the FIFOs is released at the hang limit by a writer that comes and
 // goes, so the fault shows as a failure instead of a hang.
 TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     TempDir Dir;
@@ -128,10 +129,12 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     std::mutex M;
     std::condition_variable Cv;
     bool Done = false;
+    bool Released = false;
     std::thread Release([&] {
         std::unique_lock Lock(M);
-        auto Wait = std::chrono::milliseconds(3000);
+        std::chrono::milliseconds Wait = kHangLimit;
         while (!Cv.wait_for(Lock, Wait, [&] { return Done; })) {
+            Released = true;
             for (const char* Fifo : {"fifo.jpg", "fifo-target"}) {
                 if (const int Fd = ::open((Dir / Fifo).c_str(), O_RDWR | O_NONBLOCK); Fd >= 0) {
                     ::close(Fd);
@@ -140,12 +143,10 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
             Wait = std::chrono::milliseconds(100);
         }
     });
-    const auto Start = std::chrono::steady_clock::now();
     for (const char* Name :
          {"fifo.jpg", "linked-fifo.png", "null.bmp", "zero.jpeg", "folder.jpg", "socket.png"}) {
         EXPECT_EQ(LoadError(Dir / Name), "Cannot open file " + (Dir / Name)) << Name;
     }
-    const auto Elapsed = std::chrono::steady_clock::now() - Start;
     {
         std::lock_guard Lock(M);
         Done = true;
@@ -153,7 +154,7 @@ TEST(PictureLoader, SpecialFilesAreUnreadableWithoutBlocking) {
     Cv.notify_one();
     Release.join();
 
-    EXPECT_LT(Elapsed, std::chrono::seconds(3));
+    EXPECT_FALSE(Released) << "a load waited on a FIFO until the writer came";
 
     // An empty regular file is still read, and refused by its reader.
     WriteTestBytes(Dir / "empty.jpg", {});

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-test-names.sh over small made-up builds: plain names pass, and a name with
-# bytes, with a line break or listed twice fails the check and is shown. Run as
+# bytes, with a line break, ending in a case number or listed twice fails the check and is
+# shown. Run as
 #   CheckTestNames_test.sh <checkout> <scratch folder>
 set -uo pipefail
 root=$1
@@ -37,6 +38,11 @@ expect "not plain identifiers (1)" ok "Table/X.Y/24-byte object <EA-3B 8D-FA>"
 expect "not plain identifiers (1)" 'FuzzReplay/P.R/"bmp"'
 expect "not plain identifiers" "Table/X.Y/$(printf 'a\nb')"
 expect "not plain identifiers (1)" "X.$(printf '\xc3\xa5')"
+# A table suite without a name generator: its cases are numbered. A number inside a name,
+# or a case named by a generator that starts with a digit, is no case number.
+expect "without a name generator names its cases (2)" ok "Table/Ini.Reads/0" "Table/Ini.Reads/1" "Typed/0.Reads"
+expect "without a name generator names its cases (1)" "Ini.Reads/12"
+expect pass "Typed/0.Reads" "Table/Ini.Reads/V2" "Table/Ini.Reads/2x" "Table/Ini.Reads/Hex_10"
 expect "listed more than once" a.b c a.b
 expect "No test listed" # a build without tests
 # A folder that is no build at all.

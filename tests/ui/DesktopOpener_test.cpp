@@ -3,6 +3,7 @@
 // however late, is the answer; the file reaches it with its full path.
 #include "DesktopOpener.h"
 #include "Dialogs.h"
+#include "HangLimit.h"
 #include "StandInOpener.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ void DesktopOpenerTest::answerIsWhatTheOpenerReports() {
     const QString Page = Pics.filePath("album å.html");
     TAnswer Answer;
     OpenWithDesktop(Page.toStdString(), Answer.Take());
-    QTRY_VERIFY(Answer.Opened.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(Answer.Opened.has_value(), kHangLimitMs);
     QCOMPARE(*Answer.Opened, Opened);
     QCOMPARE(Opener.Asked(), QStringList{Page});
     QCOMPARE(Answer.Count, 1);
@@ -65,10 +66,10 @@ void DesktopOpenerTest::windowsTakeInputWhileTheOpenerWorks() {
     TStandInOpener Opener(TStandInOpener::kHeld);
     QLineEdit Edit;
     Edit.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Edit));
+    QVERIFY(QTest::qWaitForWindowActive(&Edit, kHangLimitMs));
     TAnswer Answer;
     OpenWithDesktop("/pics/album.html", Answer.Take());
-    QTRY_COMPARE(Opener.AskedFor(), QStringLiteral("/pics/album.html"));
+    QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QStringLiteral("/pics/album.html"), kHangLimitMs);
     // Keys typed meanwhile act at once, where they were typed.
     for (const char Key : {'t', 'y', 'p', 'e', 'd'}) {
         QTest::keyClick(Edit.windowHandle(), Key);
@@ -76,7 +77,7 @@ void DesktopOpenerTest::windowsTakeInputWhileTheOpenerWorks() {
     QCOMPARE(Edit.text(), QStringLiteral("typed"));
     QVERIFY(!Answer.Opened);
     Opener.Release(TStandInOpener::kFailed);
-    QTRY_VERIFY(Answer.Opened.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(Answer.Opened.has_value(), kHangLimitMs);
     QCOMPARE(*Answer.Opened, false);
     QCOMPARE(Answer.Count, 1);
 }
@@ -86,7 +87,7 @@ void DesktopOpenerTest::relativeFileIsTakenInItsDirectory() {
     QTemporaryDir Pics;
     TAnswer First;
     DialogService().ShellOpen("album.html", Pics.path().toStdString(), First.Take());
-    QTRY_VERIFY(First.Opened.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(First.Opened.has_value(), kHangLimitMs);
     QVERIFY(!*First.Opened);
     QCOMPARE(Opener.AskedFor(), Pics.filePath("album.html"));
     const QString Previous = QDir::currentPath();
@@ -94,7 +95,7 @@ void DesktopOpenerTest::relativeFileIsTakenInItsDirectory() {
     TAnswer Second;
     DialogService().ShellOpen("index.html", "", Second.Take());
     QDir::setCurrent(Previous);
-    QTRY_VERIFY(Second.Opened.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(Second.Opened.has_value(), kHangLimitMs);
     QCOMPARE(Opener.AskedFor(), QDir(Pics.path()).canonicalPath() + "/index.html");
 }
 

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Form.h"
+#include "HangLimit.h"
 #include "HelpWindow.h"
 #include "ModalRun.h"
 #include "RecordingDialogs.h"
@@ -271,7 +272,7 @@ void DialogsTest::formKeys() {
     QObject::connect(Cancel, &QPushButton::clicked, [&] { ++Cancels; });
     Form.SetCancelButton(Cancel);
     Form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    QVERIFY(QTest::qWaitForWindowExposed(&Form, kHangLimitMs));
     QCOMPARE(Form.size(), QSize(438, 389));
     QCOMPARE(Form.font().pixelSize(), 11);
     QTest::keyClick(&Form, Qt::Key_F1);
@@ -299,11 +300,11 @@ void DialogsTest::boxBelongsToTheWindowOfTheWork() {
     THelpWindow Help;
     if (Active != "none") {
         Form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        QVERIFY(QTest::qWaitForWindowActive(&Form, kHangLimitMs));
     }
     if (Active == "help") {
         Help.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Help));
+        QVERIFY(QTest::qWaitForWindowActive(&Help, kHangLimitMs));
     }
     QWidget* Found = nullptr;
     if (Active == "modal") {
@@ -347,7 +348,7 @@ void DialogsTest::keyThatClosesABoxEndsThere() {
     } Count;
     Go->installEventFilter(&Count);
     Form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Form));
+    QVERIFY(QTest::qWaitForWindowActive(&Form, kHangLimitMs));
     Go->setFocus();
     bool Answered = false;
     QTimer::singleShot(0, [&] {

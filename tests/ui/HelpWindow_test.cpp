@@ -1,3 +1,4 @@
+#include "HangLimit.h"
 #include "HelpWindow.h"
 #include "Screenshots.h"
 
@@ -149,22 +150,22 @@ private slots:
     void escClosesIt() {
         THelpWindow& W = THelpWindow::Instance();
         QVERIFY(W.ShowTopic(FHelpFile, "STEP_1"));
-        QVERIFY(QTest::qWaitForWindowActive(&W));
+        QVERIFY(QTest::qWaitForWindowActive(&W, kHangLimitMs));
         // Through the window system, as a key the user types (the page has the focus).
         // Closing deletes the window, so it is watched through a guarded pointer.
         const QPointer<THelpWindow> Watched(&W);
         QTest::keyClick(W.windowHandle(), Qt::Key_Escape);
-        QTRY_VERIFY(!Watched || !Watched->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Watched || !Watched->isVisible(), kHangLimitMs);
     }
 
     void opensCentredOverTheWindowThatAsked() {
         QWidget Asker;
         Asker.setGeometry(250, 200, 300, 200);
         Asker.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Asker));
+        QVERIFY(QTest::qWaitForWindowActive(&Asker, kHangLimitMs));
         QVERIFY(ShowHelpTopic(FHelpFile, "STEP_1"));
         THelpWindow& W = THelpWindow::Instance();
-        QVERIFY(QTest::qWaitForWindowExposed(&W));
+        QVERIFY(QTest::qWaitForWindowExposed(&W, kHangLimitMs));
         const QPoint Off = W.frameGeometry().center() - Asker.frameGeometry().center();
         QVERIFY2(Off.manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1,%2").arg(Off.x()).arg(Off.y())));
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(!W.BackButton()->isEnabled());
         emit W.Browser()->anchorClicked(QUrl(QStringLiteral("#STEP_2")));
         QVERIFY(W.ShowTopic(FHelpFile, "ADVANCED_SETTINGS"));
-        QVERIFY(QTest::qWaitForWindowActive(&W));
+        QVERIFY(QTest::qWaitForWindowActive(&W, kHangLimitMs));
         QTest::mouseClick(W.BackButton(), Qt::LeftButton);
         QCOMPARE(W.CurrentTopicId(), std::string("STEP_2"));
         QCOMPARE(W.windowTitle(), QStringLiteral("Catalog information"));

@@ -2,6 +2,7 @@
 // tab order that holds the letter and that the user can see and use, every time, also when
 // several controls share the letter.
 #include "Form.h"
+#include "HangLimit.h"
 #include "Mnemonics.h"
 
 #include <QApplication>
@@ -36,16 +37,16 @@ struct TTwoButtons {
     }
     bool Show() {
         Form->show();
-        if (!QTest::qWaitForWindowActive(Form.get())) {
+        if (!QTest::qWaitForWindowActive(Form.get(), kHangLimitMs)) {
             return false;
         }
         Edit->setFocus();
-        return QTest::qWaitFor([this] { return Edit->hasFocus(); });
+        return QTest::qWaitFor([this] { return Edit->hasFocus(); }, kHangLimitMs);
     }
     void PressAltG() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
         // A pressed button shows itself down for a moment before it clicks.
-        QTRY_VERIFY(!First->isDown() && !Second->isDown());
+        QTRY_VERIFY_WITH_TIMEOUT(!First->isDown() && !Second->isDown(), kHangLimitMs);
     }
 };
 

@@ -2,6 +2,7 @@
 // on losing the focus, never on reading.
 #include <QtTest>
 
+#include "HangLimit.h"
 #include "SpinEdit.h"
 
 #include <QLineEdit>
@@ -77,11 +78,11 @@ void SpinEditTest::focusOutClampsTypedNumber() {
     auto* Other = new QLineEdit(&Window);
     Other->move(0, 40);
     Window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&Window));
+    QVERIFY(QTest::qWaitForWindowActive(&Window, kHangLimitMs));
     Edit->setFocus();
     Edit->SetText(Typed.toStdString());
     Other->setFocus();
-    QTRY_VERIFY(Other->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(Other->hasFocus(), kHangLimitMs);
     QCOMPARE(QString::fromStdString(Edit->Text()), After);
 }
 
