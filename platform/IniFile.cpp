@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Exceptions.h"
@@ -20,7 +21,8 @@ bool IsBlank(char C) {
     return C == ' ' || C == '\t';
 }
 
-std::string Trim(const std::string& S) {
+// S without the blanks around it.
+std::string_view Trim(std::string_view S) {
     std::size_t B = 0;
     std::size_t E = S.size();
     while (B < E && IsBlank(S[B])) {
@@ -32,27 +34,28 @@ std::string Trim(const std::string& S) {
     return S.substr(B, E - B);
 }
 
-// What a line is: a section header, an entry, or something else (blank, comment, text).
+// What a line is: a section header, an entry, or something else (blank, comment, text). The
+// names and the value are views into the line.
 struct Parsed {
     enum Kind { Other, Section, Entry } Kind = Other;
-    std::string Name;  // section or key name, trimmed
-    std::string Value; // entry value, trimmed
+    std::string_view Name;  // section or key name, trimmed
+    std::string_view Value; // entry value, trimmed
 };
 
-Parsed ParseLine(const std::string& Raw) {
+Parsed ParseLine(std::string_view Raw) {
     Parsed P;
-    const std::string Line = Trim(Raw);
+    const std::string_view Line = Trim(Raw);
     if (Line.empty() || Line[0] == ';') {
         return P;
     }
     if (Line[0] == '[') {
         const std::size_t Close = Line.find(']');
         P.Kind = Parsed::Section;
-        P.Name = Trim(Line.substr(1, Close == std::string::npos ? std::string::npos : Close - 1));
+        P.Name = Trim(Line.substr(1, Close == std::string_view::npos ? Close : Close - 1));
         return P;
     }
     const std::size_t Eq = Line.find('=');
-    if (Eq == std::string::npos) {
+    if (Eq == std::string_view::npos) {
         return P;
     }
     P.Kind = Parsed::Entry;
@@ -61,8 +64,21 @@ Parsed ParseLine(const std::string& Raw) {
     return P;
 }
 
-bool SameName(const std::string& A, const std::string& B) {
-    return UpperText(A) == UpperText(B);
+// Names compared character by character without regard to case, up to the first difference:
+// a name as long as the file costs no more than the name it is compared with.
+bool SameName(std::string_view A, std::string_view B) {
+    std::size_t I = 0;
+    std::size_t J = 0;
+    while (I < A.size() && J < B.size()) {
+        const Utf8Char CA = DecodeUtf8(A, I);
+        const Utf8Char CB = DecodeUtf8(B, J);
+        if (UpperChar(CA.Code) != UpperChar(CB.Code)) {
+            return false;
+        }
+        I += CA.Length;
+        J += CB.Length;
+    }
+    return I == A.size() && J == B.size();
 }
 
 // The file's text, or nothing when it cannot be read.
@@ -84,14 +100,19 @@ struct Location {
     bool SectionFound = false;
     std::size_t InsertAt = 0;        // after the section's last entry (or its header)
     std::optional<TextLine> KeyLine; // the key's line, when present
-    std::string Value;               // its value, when present
+    std::string_view Value;          // its value, when present
 };
 
+// One pass over the text that looks at each byte a bounded number of times, so that the time
+// grows with the file's size alone, whatever its lines hold.
 Location Find(const std::string& Text, const std::string& Section, const std::string& Key) {
     Location Loc;
     bool InSection = false;
-    for (const TextLine& Line : SplitLinePositions(Text, ContentStart(Text))) {
-        const Parsed P = ParseLine(Text.substr(Line.Begin, Line.End - Line.Begin));
+    for (std::size_t Pos = ContentStart(Text); Pos < Text.size();) {
+        const TextLine Line = LineAt(Text, Pos);
+        Pos = Line.Next;
+        const Parsed P =
+            ParseLine(std::string_view(Text).substr(Line.Begin, Line.End - Line.Begin));
         if (P.Kind == Parsed::Section) {
             if (InSection) {
                 break; // the first matching section is the one that counts
@@ -112,7 +133,7 @@ Location Find(const std::string& Text, const std::string& Section, const std::st
     return Loc;
 }
 
-std::string Unquote(const std::string& V) {
+std::string_view Unquote(std::string_view V) {
     if (V.size() >= 2 && (V.front() == '"' || V.front() == '\'') && V.back() == V.front()) {
         return V.substr(1, V.size() - 2);
     }
@@ -120,12 +141,12 @@ std::string Unquote(const std::string& V) {
 }
 
 // The first Max characters of S, never cutting a UTF-8 sequence.
-std::string CutChars(const std::string& S, std::size_t Max) {
+std::string CutChars(std::string_view S, std::size_t Max) {
     std::size_t Pos = 0;
     for (std::size_t Count = 0; Pos < S.size() && Count < Max; ++Count) {
         Pos += DecodeUtf8(S, Pos).Length;
     }
-    return S.substr(0, Pos);
+    return std::string(S.substr(0, Pos));
 }
 
 // Writes Text as the new content of FileName through a new file that replaces it in one
