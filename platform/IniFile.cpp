@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,7 +86,12 @@ bool SameName(std::string_view A, std::string_view B) {
 std::optional<std::string> ReadText(const std::string& FileName) {
     try {
         TFileStream Stream(FileName, TFileStream::Mode::OpenRead);
-        return Stream.ReadRest();
+        // In one piece as large as the file, rather than in a string that grows (and is
+        // copied again) as the reads come in; what a writer adds meanwhile comes after.
+        std::string Text(std::size_t(std::max<std::int64_t>(Stream.Size(), 0)), '\0');
+        Text.resize(Stream.Read(Text.data(), Text.size()));
+        Text += Stream.ReadRest();
+        return Text;
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -109,6 +115,10 @@ Location Find(const std::string& Text, const std::string& Section, const std::st
     Location Loc;
     bool InSection = false;
     for (std::size_t Pos = ContentStart(Text); Pos < Text.size();) {
+        if (Text[Pos] == '\r' || Text[Pos] == '\n') {
+            ++Pos; // an empty line, which changes nothing
+            continue;
+        }
         const TextLine Line = LineAt(Text, Pos);
         Pos = Line.Next;
         const Parsed P =
