@@ -190,6 +190,7 @@ std::string SizeText(std::int32_t Size) {
 TTessivoDlg::TTessivoDlg(const std::vector<std::string>& Arguments, QWidget* Parent)
     : TForm(Parent, "Lumivar - Scrivane", 524, 475) {
     CreateControls();
+    // Each preview reuses the memory that the one before it freed, until the window rests.
     KeepFreedMemoryForReuse();
     FRestTimer = new QTimer(this);
     FRestTimer->setSingleShot(true);
