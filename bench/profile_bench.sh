@@ -66,6 +66,14 @@ for p in "${programs[@]}"; do
   printf '  %-34s %s\n' "reading files (pread)" "$(share __libc_pread __x64_sys_pread64)"
   printf '  %-34s %s\n' "resampling weights (MakeAxis)" "$(share TRowResampler::MakeAxis)"
   printf '  %-34s %s\n' "the resampler's set-up" "$(share TRowResampler::TRowResampler)"
+  # libm has no frame pointers, so its samples may not reach the call that made them: the
+  # weights' own time also as the sum of its functions' self shares.
+  perf report -i "$run/perf.data" --stdio --no-children --sort symbol -g none 2>/dev/null >"$run/self.txt"
+  printf '  %-34s %s\n' "weights, self (axis, filter, sine)" "$(awk '
+    /\[\.\] (TRowResampler::MakeAxis|\(anonymous namespace\)::Lanczos3|ResizeFilterWeight|__sin)/ {
+      sum += $1
+    }
+    END {printf "%.2f%%", sum}' "$run/self.txt")"
   echo "  the processor time by library (self; libjpeg decodes the pictures and writes the"
   echo "  thumbnails, the program resamples):"
   perf report -i "$run/perf.data" --stdio --no-children --sort dso -g none 2>/dev/null |
