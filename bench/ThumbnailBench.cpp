@@ -12,6 +12,7 @@
 // speed-up; with LV_BENCH_CONVERT=<ImageMagick convert binary> in the environment the bench
 // instead runs ImageMagick itself (one thread) in every repetition, between the two timings.
 // Times are the shortest processor time of the repetitions (see Now).
+#include "AllocatorPolicy.h"
 #include "Thumbnails.h"
 
 #include <algorithm>
@@ -271,6 +272,8 @@ double CoefficientMb(const char* Path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The thumbnails are made as velaro's run makes them, each reusing the memory of the last.
+    KeepFreedMemoryForReuse();
     if (argc == 5 && std::strcmp(argv[1], "--measure") == 0) {
         return Measure(argv[2], argv[3], argv[4]);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A processor profile of velaro's offscreen run over 4000 different 640 x 480 JPEGs, for one
 # or more builds side by side: where the time goes, and the shares of mapping and unmapping
-# files, of reading them and of the JPEG decoding. perf samples the processor clock (a
+# files, of reading them, of the JPEG decoding and of computing the resampling weights (which
+# the pictures of one size share). perf samples the processor clock (a
 # software event: it needs no hardware counters, which a virtual machine may lack); the
 # shares count every sample below the call (children included).
 #
@@ -48,11 +49,13 @@ for p in "${programs[@]}"; do
   thumbnails=("$run"/pics/lvdata/*.jpg)
   echo "== $p: $count pictures, ${#thumbnails[@]} thumbnails"
   perf report -i "$run/perf.data" --stdio --children --sort symbol 2>/dev/null >"$run/children.txt"
-  share() { # the inclusive share of the first of the symbols given that was sampled
+  share() { # the inclusive share of the first of the symbols given that was sampled (a C++
+    # function by its qualified name, whatever its parameters)
     local s
     for s in "$@"; do
       local v
-      v=$(awk -v s="$s" '$3 ~ /^\[[k.]\]$/ && $4 == s {print $1; exit}' "$run/children.txt")
+      v=$(awk -v s="$s" '$3 ~ /^\[[k.]\]$/ && ($4 == s || index($4, s "(") == 1) {print $1; exit}' \
+        "$run/children.txt")
       [ -n "$v" ] && { echo "$v"; return; }
     done
     echo "0%"
@@ -61,6 +64,16 @@ for p in "${programs[@]}"; do
   printf '  %-34s %s\n' "mapping files (mmap)" "$(share __x64_sys_mmap __mmap64 mmap64)"
   printf '  %-34s %s\n' "TLB flushes (flush_tlb_mm_range)" "$(share flush_tlb_mm_range)"
   printf '  %-34s %s\n' "reading files (pread)" "$(share __libc_pread __x64_sys_pread64)"
+  printf '  %-34s %s\n' "resampling weights (MakeAxis)" "$(share TRowResampler::MakeAxis)"
+  printf '  %-34s %s\n' "the resampler's set-up" "$(share TRowResampler::TRowResampler)"
+  # libm has no frame pointers, so its samples may not reach the call that made them: the
+  # weights' own time also as the sum of its functions' self shares.
+  perf report -i "$run/perf.data" --stdio --no-children --sort symbol -g none 2>/dev/null >"$run/self.txt"
+  printf '  %-34s %s\n' "weights, self (axis, filter, sine)" "$(awk '
+    /\[\.\] (TRowResampler::MakeAxis|\(anonymous namespace\)::Lanczos3|ResizeFilterWeight|__sin)/ {
+      sum += $1
+    }
+    END {printf "%.2f%%", sum}' "$run/self.txt")"
   echo "  the processor time by library (self; libjpeg decodes the pictures and writes the"
   echo "  thumbnails, the program resamples):"
   perf report -i "$run/perf.data" --stdio --no-children --sort dso -g none 2>/dev/null |

@@ -15,10 +15,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cstring>
 
+#include "AllocatorPolicy.h"
 #include "Application.h"
 #include "CheckBox.h"
 #include "ControlFactory.h"
@@ -35,6 +38,9 @@ std::unique_ptr<CDir> EditorDir;
 namespace {
 
 const char* const kLineBreak = "<br>";
+// How long the window waits after a preview before the memory that previews freed goes back
+// to the system: long enough for the next preview of a held or quickly pressed key to reuse it.
+constexpr std::chrono::milliseconds kRestBeforeMemoryReturn{1000};
 const std::string kPictureNotOpenedText =
     "The picture could not be opened: the desktop has no program for it, or the program "
     "failed to start.\r";
@@ -184,6 +190,12 @@ std::string SizeText(std::int32_t Size) {
 TTessivoDlg::TTessivoDlg(const std::vector<std::string>& Arguments, QWidget* Parent)
     : TForm(Parent, "Lumivar - Scrivane", 524, 475) {
     CreateControls();
+    // Each preview reuses the memory that the one before it freed, until the window rests.
+    KeepFreedMemoryForReuse();
+    FRestTimer = new QTimer(this);
+    FRestTimer->setSingleShot(true);
+    FRestTimer->setInterval(kRestBeforeMemoryReturn);
+    connect(FRestTimer, &QTimer::timeout, this, [] { ReturnFreedMemory(); });
     FormCreate(Arguments);
 }
 
@@ -485,8 +497,9 @@ void TTessivoDlg::PreviewStep() {
     } catch (...) {
         // No error of the preview reaches the user: the preview stays empty.
     }
-    // The decoding's buffers are freed by now: the memory they held goes back to the system.
-    ReturnFreedPictureMemory();
+    // The decoding's buffers are freed by now; the next preview reuses their memory, which
+    // goes back to the system once no preview has followed for a moment.
+    FRestTimer->start();
 }
 
 void TTessivoDlg::ListView1Click() {

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class TBevel;
 class TCheckBox;
@@ -113,4 +114,6 @@ private:
     bool FModified = false;
     std::string FFolder;
     bool FShown = false;
+    // Started by each preview; when it runs out, the memory that previews freed is returned.
+    QTimer* FRestTimer = nullptr;
 };

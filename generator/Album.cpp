@@ -2,7 +2,7 @@
 #include "Album.h"
 
 #include "AlbumItems.h"
-#include "ByteSource.h"
+#include "AllocatorPolicy.h"
 #include "ClientUI.h"
 #include "FileSearch.h"
 #include "FileSystem.h"
@@ -102,9 +102,11 @@ void CopyBackgroundFiles() {
 }
 
 void Generate() {
-    // However the run ends, the memory that its pictures freed goes back to the system.
+    // The run's pictures reuse the memory that the ones before them freed; however the run
+    // ends, that memory then goes back to the system.
+    KeepFreedMemoryForReuse();
     struct TReturnPictureMemory {
-        ~TReturnPictureMemory() { ReturnFreedPictureMemory(); }
+        ~TReturnPictureMemory() { ReturnFreedMemory(); }
     } const ReturnPictureMemory;
     TAlbumSettings& S = AlbumSettings;
     ClearErrors();

@@ -1,8 +1,10 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Exceptions.h"
@@ -20,7 +22,8 @@ bool IsBlank(char C) {
     return C == ' ' || C == '\t';
 }
 
-std::string Trim(const std::string& S) {
+// S without the blanks around it.
+std::string_view Trim(std::string_view S) {
     std::size_t B = 0;
     std::size_t E = S.size();
     while (B < E && IsBlank(S[B])) {
@@ -32,27 +35,28 @@ std::string Trim(const std::string& S) {
     return S.substr(B, E - B);
 }
 
-// What a line is: a section header, an entry, or something else (blank, comment, text).
+// What a line is: a section header, an entry, or something else (blank, comment, text). The
+// names and the value are views into the line.
 struct Parsed {
     enum Kind { Other, Section, Entry } Kind = Other;
-    std::string Name;  // section or key name, trimmed
-    std::string Value; // entry value, trimmed
+    std::string_view Name;  // section or key name, trimmed
+    std::string_view Value; // entry value, trimmed
 };
 
-Parsed ParseLine(const std::string& Raw) {
+Parsed ParseLine(std::string_view Raw) {
     Parsed P;
-    const std::string Line = Trim(Raw);
+    const std::string_view Line = Trim(Raw);
     if (Line.empty() || Line[0] == ';') {
         return P;
     }
     if (Line[0] == '[') {
         const std::size_t Close = Line.find(']');
         P.Kind = Parsed::Section;
-        P.Name = Trim(Line.substr(1, Close == std::string::npos ? std::string::npos : Close - 1));
+        P.Name = Trim(Line.substr(1, Close == std::string_view::npos ? Close : Close - 1));
         return P;
     }
     const std::size_t Eq = Line.find('=');
-    if (Eq == std::string::npos) {
+    if (Eq == std::string_view::npos) {
         return P;
     }
     P.Kind = Parsed::Entry;
@@ -61,15 +65,33 @@ Parsed ParseLine(const std::string& Raw) {
     return P;
 }
 
-bool SameName(const std::string& A, const std::string& B) {
-    return UpperText(A) == UpperText(B);
+// Names compared character by character without regard to case, up to the first difference:
+// a name as long as the file costs no more than the name it is compared with.
+bool SameName(std::string_view A, std::string_view B) {
+    std::size_t I = 0;
+    std::size_t J = 0;
+    while (I < A.size() && J < B.size()) {
+        const Utf8Char CA = DecodeUtf8(A, I);
+        const Utf8Char CB = DecodeUtf8(B, J);
+        if (UpperChar(CA.Code) != UpperChar(CB.Code)) {
+            return false;
+        }
+        I += CA.Length;
+        J += CB.Length;
+    }
+    return I == A.size() && J == B.size();
 }
 
 // The file's text, or nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& FileName) {
     try {
         TFileStream Stream(FileName, TFileStream::Mode::OpenRead);
-        return Stream.ReadRest();
+        // In one piece as large as the file, rather than in a string that grows (and is
+        // copied again) as the reads come in; what a writer adds meanwhile comes after.
+        std::string Text(std::size_t(std::max<std::int64_t>(Stream.Size(), 0)), '\0');
+        Text.resize(Stream.Read(Text.data(), Text.size()));
+        Text += Stream.ReadRest();
+        return Text;
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -84,14 +106,23 @@ struct Location {
     bool SectionFound = false;
     std::size_t InsertAt = 0;        // after the section's last entry (or its header)
     std::optional<TextLine> KeyLine; // the key's line, when present
-    std::string Value;               // its value, when present
+    std::string_view Value;          // its value, when present
 };
 
+// One pass over the text that looks at each byte a bounded number of times, so that the time
+// grows with the file's size alone, whatever its lines hold.
 Location Find(const std::string& Text, const std::string& Section, const std::string& Key) {
     Location Loc;
     bool InSection = false;
-    for (const TextLine& Line : SplitLinePositions(Text, ContentStart(Text))) {
-        const Parsed P = ParseLine(Text.substr(Line.Begin, Line.End - Line.Begin));
+    for (std::size_t Pos = ContentStart(Text); Pos < Text.size();) {
+        if (Text[Pos] == '\r' || Text[Pos] == '\n') {
+            ++Pos; // an empty line, which changes nothing
+            continue;
+        }
+        const TextLine Line = LineAt(Text, Pos);
+        Pos = Line.Next;
+        const Parsed P =
+            ParseLine(std::string_view(Text).substr(Line.Begin, Line.End - Line.Begin));
         if (P.Kind == Parsed::Section) {
             if (InSection) {
                 break; // the first matching section is the one that counts
@@ -112,7 +143,7 @@ Location Find(const std::string& Text, const std::string& Section, const std::st
     return Loc;
 }
 
-std::string Unquote(const std::string& V) {
+std::string_view Unquote(std::string_view V) {
     if (V.size() >= 2 && (V.front() == '"' || V.front() == '\'') && V.back() == V.front()) {
         return V.substr(1, V.size() - 2);
     }
@@ -120,12 +151,12 @@ std::string Unquote(const std::string& V) {
 }
 
 // The first Max characters of S, never cutting a UTF-8 sequence.
-std::string CutChars(const std::string& S, std::size_t Max) {
+std::string CutChars(std::string_view S, std::size_t Max) {
     std::size_t Pos = 0;
     for (std::size_t Count = 0; Pos < S.size() && Count < Max; ++Count) {
         Pos += DecodeUtf8(S, Pos).Length;
     }
-    return S.substr(0, Pos);
+    return std::string(S.substr(0, Pos));
 }
 
 // Writes Text as the new content of FileName through a new file that replaces it in one

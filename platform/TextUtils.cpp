@@ -136,21 +136,23 @@ bool TryStrToInt(const std::string& S, std::int32_t& Value) {
     return true;
 }
 
+// A plain loop: each byte is looked at once, however long the line.
+TextLine LineAt(const std::string& Text, std::size_t Begin) {
+    std::size_t End = Begin;
+    while (End < Text.size() && Text[End] != '\r' && Text[End] != '\n') {
+        ++End;
+    }
+    std::size_t Next = End;
+    if (Next < Text.size()) {
+        Next += Text[Next] == '\r' && Next + 1 < Text.size() && Text[Next + 1] == '\n' ? 2 : 1;
+    }
+    return {Begin, End, Next};
+}
+
 std::vector<TextLine> SplitLinePositions(const std::string& Text, std::size_t Start) {
     std::vector<TextLine> Lines;
-    std::size_t Pos = Start;
-    while (Pos < Text.size()) {
-        const std::size_t End = Text.find_first_of("\r\n", Pos);
-        if (End == std::string::npos) {
-            Lines.push_back({Pos, Text.size(), Text.size()});
-            break;
-        }
-        std::size_t Next = End + 1;
-        if (Text[End] == '\r' && Next < Text.size() && Text[Next] == '\n') {
-            ++Next;
-        }
-        Lines.push_back({Pos, End, Next});
-        Pos = Next;
+    for (std::size_t Pos = Start; Pos < Text.size(); Pos = Lines.back().Next) {
+        Lines.push_back(LineAt(Text, Pos));
     }
     return Lines;
 }

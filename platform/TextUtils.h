@@ -55,6 +55,8 @@ struct TextLine {
     std::size_t End;
     std::size_t Next;
 };
+// The line of Text that starts at Begin (below Text's size); line ends CR LF, LF or CR.
+TextLine LineAt(const std::string& Text, std::size_t Begin);
 // The lines of Text from Start on (Start at most Text's size).
 std::vector<TextLine> SplitLinePositions(const std::string& Text, std::size_t Start = 0);
 // The lines of Text, their line ends dropped.

@@ -9,38 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Every picture asks for large blocks that the next one asks for again: the resampler's rows,
-// libjpeg's buffers and, for a progressive JPEG, a coefficient buffer of the whole picture
-// (tens of megabytes). glibc maps blocks that large afresh and unmaps them when freed, and
-// trims the heap when its top is free, so that the system faults in and zeroes every page
-// again for the next picture. Kept in the heap instead (no separate mappings, a high trim
-// threshold), the next picture reuses the same pages; ReturnFreedPictureMemory gives them back
-// when no picture follows soon. Set once for the whole process, before the first picture.
-void KeepFreedMemoryForReuse() {
-#if defined(__GLIBC__)
-    static std::once_flag Once;
-    std::call_once(Once, [] {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    });
-#endif
-}
-
-} // namespace
-
-void ReturnFreedPictureMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 TMemorySource::TMemorySource(const void* Data, std::size_t Size)
     : FData(static_cast<const std::uint8_t*>(Data)), FSize(Size) {}
@@ -59,7 +27,6 @@ bool TMemorySource::Read(std::uint64_t Offset, void* Buffer, std::size_t Count) 
 // plain open or read for ever); what it opened is then checked, so a name swapped for a FIFO
 // in between cannot block either.
 TFileSource::TFileSource(const std::string& FileName) {
-    KeepFreedMemoryForReuse();
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat St{};
     if (FFd < 0 || ::fstat(FFd, &St) != 0 || !S_ISREG(St.st_mode)) {

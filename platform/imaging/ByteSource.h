@@ -36,8 +36,7 @@ private:
 
 // A picture file, open for as long as the object lives. Throws EInvalidGraphic("Cannot open
 // file <name>") when it cannot be opened or is no regular file (a FIFO, device or socket, or a
-// link to one), without ever waiting on it. The first one sets the process's allocator to
-// keep freed memory for the next picture (see ReturnFreedPictureMemory).
+// link to one), without ever waiting on it.
 class TFileSource : public TByteSource {
 public:
     explicit TFileSource(const std::string& FileName);
@@ -84,8 +83,3 @@ private:
     std::size_t FCount = 0;
     std::uint8_t FBuffer[kBufferSize];
 };
-
-// Gives back to the system the memory that pictures freed and the allocator keeps for the
-// next one (it keeps large blocks in its heap so that a run of pictures reuses the same pages).
-// Called after each preview and at the end of a run.
-void ReturnFreedPictureMemory();

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <climits>
-#include <new>
 
 namespace {
 
@@ -138,27 +137,4 @@ void TResizeTransform::Finish(TDibGraphic& Dst) {
     }
     FResampler.reset();
     static_cast<TDibGraphic&>(Dst) = std::move(Result);
-}
-
-void TResizeTransform::ApplyOnDest(const TDibGraphic& Src, TDibGraphic& Dst) {
-    TPictureInfo Info;
-    Info.Width = Src.Width();
-    Info.Height = Src.Height();
-    Info.PixelFormat = Src.PixelFormat();
-    Info.Palette = Src.Palette;
-    Info.XDpi = Src.XDpi;
-    Info.YDpi = Src.YDpi;
-    try {
-        Begin(Info);
-        for (int Y = 0; Y < Src.Height(); ++Y) {
-            Row(Y, Src.ScanLine(Y));
-        }
-        Finish(Dst);
-    } catch (const std::bad_alloc&) {
-        FResampler.reset();
-        throw EInvalidGraphic("Out of memory");
-    } catch (...) {
-        FResampler.reset();
-        throw;
-    }
 }

@@ -21,9 +21,8 @@ class TRowResampler;
 // the nearest palette colour (smallest squared distance, lowest index on ties). Interpolate
 // off samples the nearest pixel instead of filtering.
 //
-// The same result comes either from ApplyOnDest or from a reader streaming into the transform
-// (it is a TPictureSink): rows are resampled as they arrive, so the full-size picture never
-// needs to be held.
+// A reader streams the picture into the transform (it is a TPictureSink): rows are resampled
+// as they arrive, so the full-size picture never needs to be held.
 class TResizeTransform : public TPictureSink {
 public:
     TResizeTransform();
@@ -34,12 +33,9 @@ public:
     bool Interpolate = true;
     int Filter = kLanczosFilter;
 
-    // Resamples src into dst. Throws EInvalidGraphic when a target side is below 2, the
-    // source is empty or the filter index is outside the table; dst is then unchanged.
-    void ApplyOnDest(const TDibGraphic& Src, TDibGraphic& Dst);
-
-    // Streaming: Start checks as ApplyOnDest does (false when refused), Row takes the source
-    // rows in order, Finish hands the result over after the last row.
+    // Start refuses (false) a target side below 2, an empty source, a palette format without
+    // its palette and a filter index outside the table; Row takes the source rows in order;
+    // Finish hands the result over after the last row (EInvalidGraphic before it).
     bool Start(const TPictureInfo& Info) noexcept override;
     bool Row(int Y, const std::uint8_t* Pixels) noexcept override;
     std::uint8_t* RowBuffer(int Y) noexcept override;

@@ -34,10 +34,11 @@ public:
         std::vector<std::int16_t> Weights; // each position's weights sum to 1 << WeightBits
     };
     static constexpr int kWeightBits = 14;
-    // For tests: 0 plain C++, 1 AVX2, 2 AVX-512 with VNNI (the best usable one is the
-    // default). False when the processor lacks it. Every kernel gives the same result.
-    static bool SelectKernel(int Kernel);
     static TAxis MakeAxis(int SrcSize, int DstSize, int Filter, bool Interpolate);
+    // MakeAxis's weights, kept for the pictures that follow: the last few size pairs asked
+    // for (an album's photos mostly share one size) are not computed again.
+    static std::shared_ptr<const TAxis> SharedAxis(int SrcSize, int DstSize, int Filter,
+                                                   bool Interpolate);
 
 private:
     static constexpr int kGroupRows = 16;
@@ -45,7 +46,7 @@ private:
     void FinishRow(int J, const std::int32_t* Acc);
 
     int FSrcWidth, FSrcHeight, FDstWidth, FDstHeight, FChannels;
-    TAxis FHorz, FVert;
+    std::shared_ptr<const TAxis> FHorz, FVert;
     int FRowsIn = 0;
     int FFirstOpen = 0;               // first output row not yet finished
     int FRing = 1;                    // accumulator rows kept

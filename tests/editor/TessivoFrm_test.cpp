@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocatorPolicy.h"
 #include "Application.h"
 #include "BoxWatcher.h"
 #include "CheckBox.h"
@@ -798,6 +799,40 @@ private slots:
         QVERIFY(Pictures > 400);
         QVERIFY(Shown > 300);
         QVERIFY(Dialogs.Calls.empty());
+    }
+
+    void freedMemoryGoesBackOnceAtRestAndNeverBetweenPreviews() {
+        // Previews in quick succession (Down pressed again and again, for longer in all than
+        // the rest the window waits for) give nothing back between them, so that each one
+        // reuses the memory of the one before; once none has followed for a moment the memory
+        // goes back, once.
+        TRecordingDialogsInUse Dialogs;
+        TSandbox Box;
+        constexpr int kPictures = 8;
+        for (int I = 0; I < kPictures; ++I) {
+            Box.Picture("p" + std::to_string(I) + ".png", 640, 480);
+        }
+        auto Dlg = OpenEditor(Box.Path());
+        ClickRow(Dlg->ListView1, 0);
+        const std::uint64_t First = FreedMemoryReturns();
+        for (int Row = 1; Row < kPictures; ++Row) {
+            QTest::qWait(250);
+            QTest::keyClick(Dlg->ListView1, Qt::Key_Down);
+            QCOMPARE(SelectedRow(*Dlg), Row);
+            QCOMPARE(PreviewSize(*Dlg), QSize(169, 127));
+            QCOMPARE(FreedMemoryReturns(), First);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(FreedMemoryReturns(), First + 1, 10000);
+        QTest::qWait(1500);
+        QCOMPARE(FreedMemoryReturns(), First + 1);
+
+        // No preview, nothing to give back: a click on the list with "Show Preview" off.
+        Dlg->chkboxPreview->click();
+        ClickRow(Dlg->ListView1, 2);
+        QTest::qWait(1500);
+        QCOMPARE(FreedMemoryReturns(), First + 1);
+        QVERIFY(Dialogs.Calls.empty());
+        Dlg->close();
     }
 
     void showPreviewCheckBox() {

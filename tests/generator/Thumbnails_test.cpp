@@ -58,7 +58,7 @@ void ThumbnailByHand(const std::string& Src, const std::string& Dst, int Box,
     TResizeTransform Resize;
     Resize.TargetWidth = W;
     Resize.TargetHeight = H;
-    Resize.ApplyOnDest(Dib, Jpeg);
+    static_cast<TDibGraphic&>(Jpeg) = ResampleWholePicture(Resize, Dib);
     if (Resized) {
         *Resized = Jpeg;
     }

@@ -31,8 +31,7 @@ TDibGraphic FittedAsAWhole(const std::string& Path, int MaxWidth, int MaxHeight)
     Resize.TargetHeight = H;
     Resize.Interpolate = true;
     Resize.Filter = kLanczosFilter;
-    TDibGraphic Result;
-    Resize.ApplyOnDest(Picture, Result);
+    TDibGraphic Result = ResampleWholePicture(Resize, Picture);
     TImageFormatTransform(TPixelFormat::pfTrueColor).Apply(Result);
     return Result;
 }

@@ -1,16 +1,19 @@
 // The resampler: exact sizes, the 2-pixel limit, properties over every filter, and agreement
 // with a plain double-precision Lanczos-3.
+#include "ResampleKernels.h"
 #include "ResizeTransform.h"
 #include "RowResampler.h"
 
 #include "CaseNames.h"
 #include "PictureCompare.h"
+#include "WholePicture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -43,9 +46,7 @@ TDibGraphic Resize(const TDibGraphic& Src, int W, int H, int Filter = kLanczosFi
     T.TargetWidth = W;
     T.TargetHeight = H;
     T.Filter = Filter;
-    TDibGraphic Dst;
-    T.ApplyOnDest(Src, Dst);
-    return Dst;
+    return ResampleWholePicture(T, Src);
 }
 
 double Mean(const TDibGraphic& G) {
@@ -133,24 +134,35 @@ TEST(ResizeTransform, GivesExactlyTheTargetSizeKeepingFormatAndResolution) {
     }
 }
 
-TEST(ResizeTransform, RefusesTargetsBelowTwoAndLeavesTheDestination) {
-    const TDibGraphic Src = TestPicture(100, 100);
+TPictureInfo InfoOf(int W, int H, TPixelFormat Format = TPixelFormat::pfTrueColor) {
+    TPictureInfo Info;
+    Info.Width = W;
+    Info.Height = H;
+    Info.PixelFormat = Format;
+    return Info;
+}
+
+TEST(ResizeTransform, RefusesTargetsBelowTwoEmptySourcesAndUnknownFilters) {
     const int Targets[][2] = {{1, 50}, {50, 1}, {0, 0}, {1, 1}, {-5, 10}};
     for (const auto& T : Targets) {
         TResizeTransform R;
         R.TargetWidth = T[0];
         R.TargetHeight = T[1];
+        EXPECT_FALSE(R.Start(InfoOf(100, 100))) << T[0] << "x" << T[1];
+        EXPECT_FALSE(R.Row(0, TestPicture(100, 1).ScanLine(0)));
         TDibGraphic Dst = TestPicture(7, 5);
-        EXPECT_THROW(R.ApplyOnDest(Src, Dst), EInvalidGraphic) << T[0] << "x" << T[1];
+        EXPECT_THROW(R.Finish(Dst), EInvalidGraphic);
         EXPECT_EQ(Dst.Width(), 7);
         EXPECT_EQ(Dst.Height(), 5);
     }
     TResizeTransform R;
     R.TargetWidth = R.TargetHeight = 10;
-    TDibGraphic Dst;
-    EXPECT_THROW(R.ApplyOnDest(TDibGraphic(), Dst), EInvalidGraphic);
+    EXPECT_FALSE(R.Start(InfoOf(0, 10)));
+    EXPECT_FALSE(R.Start(InfoOf(10, 10, TPixelFormat::pfGrey256))) << "no palette";
     R.Filter = kResizeFilterCount;
-    EXPECT_THROW(R.ApplyOnDest(Src, Dst), EInvalidGraphic);
+    EXPECT_FALSE(R.Start(InfoOf(10, 10)));
+    R.Filter = -1;
+    EXPECT_FALSE(R.Start(InfoOf(10, 10)));
 }
 
 TEST(ResizeTransform, ConstantPictureStaysExactlyConstantWithEveryFilter) {
@@ -250,8 +262,7 @@ TEST(ResizeTransform, WithoutInterpolationTakesSourcePixels) {
     T.TargetWidth = 4;
     T.TargetHeight = 2;
     T.Interpolate = false;
-    TDibGraphic Dst;
-    T.ApplyOnDest(Src, Dst);
+    const TDibGraphic Dst = ResampleWholePicture(T, Src);
     for (int Y = 0; Y < 2; ++Y) {
         for (int X = 0; X < 4; ++X) {
             EXPECT_EQ(Dst.ScanLine(Y)[X], (2 * X + 1) * 10 + 2 * Y + 1);
@@ -259,23 +270,88 @@ TEST(ResizeTransform, WithoutInterpolationTakesSourcePixels) {
     }
 }
 
-TEST(ResizeTransform, StreamedRowsGiveTheSameResult) {
-    const TDibGraphic Src = TestPicture(300, 200);
-    const TDibGraphic Whole = Resize(Src, 77, 51);
-    TResizeTransform T;
-    T.TargetWidth = 77;
-    T.TargetHeight = 51;
-    TPictureInfo Info;
-    Info.Width = 300;
-    Info.Height = 200;
-    ASSERT_TRUE(T.Start(Info));
-    for (int Y = 0; Y < 200; ++Y) {
-        ASSERT_TRUE(T.Row(Y, Src.ScanLine(Y)));
+// A reader may decode rows where the transform asks it to (RowBuffer): the same pixels as
+// rows handed over from elsewhere; a row beyond the last is refused.
+TEST(ResizeTransform, RowsDecodedInPlaceGiveTheSameResult) {
+    for (auto Format : {TPixelFormat::pfTrueColor, TPixelFormat::pfGrey256}) {
+        const TDibGraphic Src = TestPicture(300, 200, Format);
+        TResizeTransform T;
+        T.TargetWidth = 77;
+        T.TargetHeight = 51;
+        const TDibGraphic Copied = ResampleWholePicture(T, Src);
+        TPictureInfo Info = InfoOf(300, 200, Format);
+        Info.Palette = Src.Palette;
+        ASSERT_TRUE(T.Start(Info));
+        int InPlace = 0;
+        for (int Y = 0; Y < 200; ++Y) {
+            std::uint8_t* Slot = T.RowBuffer(Y);
+            if (Slot) {
+                std::copy(Src.ScanLine(Y), Src.ScanLine(Y) + Src.RowBytes(), Slot);
+                ++InPlace;
+            }
+            ASSERT_TRUE(T.Row(Y, Slot ? Slot : Src.ScanLine(Y)));
+        }
+        EXPECT_EQ(InPlace, 200);
+        EXPECT_FALSE(T.Row(200, Src.ScanLine(0)));
+        TDibGraphic Streamed;
+        T.Finish(Streamed);
+        EXPECT_EQ(Psnr(Streamed, Copied), 99);
     }
-    EXPECT_FALSE(T.Row(200, Src.ScanLine(0)));
+}
+
+// An album's pictures share their sizes, and the weights of one are kept for the next: the
+// kept weights are those a fresh computation gives, whatever was asked in between (another
+// size on either side, another filter, no interpolation, more sizes than are kept).
+TEST(ResizeWeights, KeptWeightsAreThoseComputedAfresh) {
+    struct Ask {
+        int Src, Dst, Filter;
+        bool Interpolate;
+    };
+    const Ask Asks[] = {
+        {640, 100, 4, true}, {480, 75, 4, true},  {640, 100, 4, true},  {640, 99, 4, true},
+        {639, 100, 4, true}, {640, 100, 3, true}, {640, 100, 4, false}, {480, 75, 4, true},
+        {75, 480, 4, true},  {16, 127, 4, true},  {127, 16, 4, true},   {640, 100, 4, true},
+        {480, 75, 4, true},  {480, 75, 0, true},  {480, 75, 4, true},   {2, 2, 4, true},
+    };
+    for (const Ask& A : Asks) {
+        const auto Kept = TRowResampler::SharedAxis(A.Src, A.Dst, A.Filter, A.Interpolate);
+        const TRowResampler::TAxis Fresh =
+            TRowResampler::MakeAxis(A.Src, A.Dst, A.Filter, A.Interpolate);
+        const std::string What = std::to_string(A.Src) + " to " + std::to_string(A.Dst) +
+                                 ", filter " + std::to_string(A.Filter) +
+                                 (A.Interpolate ? "" : ", not interpolated");
+        ASSERT_EQ(Kept->Taps.size(), Fresh.Taps.size()) << What;
+        for (std::size_t I = 0; I < Fresh.Taps.size(); ++I) {
+            ASSERT_EQ(Kept->Taps[I].Start, Fresh.Taps[I].Start) << What << ", tap " << I;
+            ASSERT_EQ(Kept->Taps[I].Count, Fresh.Taps[I].Count) << What << ", tap " << I;
+            ASSERT_EQ(Kept->Taps[I].Offset, Fresh.Taps[I].Offset) << What << ", tap " << I;
+        }
+        EXPECT_EQ(Kept->Weights, Fresh.Weights) << What;
+    }
+}
+
+// The same picture at the same size after pictures of other sizes: the same pixels, also
+// while the transform of the other size is still being fed.
+TEST(ResizeWeights, TheSameSizesAgainGiveTheSamePixels) {
+    const TDibGraphic Landscape = TestPicture(611, 409);
+    const TDibGraphic Portrait = TestPicture(409, 611);
+    const TDibGraphic First = Resize(Landscape, 101, 67);
+    Resize(Portrait, 67, 101);
+    TResizeTransform Open;
+    Open.TargetWidth = 60;
+    Open.TargetHeight = 40;
+    ASSERT_TRUE(Open.Start(InfoOf(611, 409)));
+    for (int Filter = 0; Filter < kResizeFilterCount; ++Filter) {
+        Resize(Landscape, 101, 67, Filter);
+        Resize(Landscape, 100, 67);
+    }
+    EXPECT_EQ(Psnr(Resize(Landscape, 101, 67), First), 99);
+    for (int Y = 0; Y < 409; ++Y) {
+        ASSERT_TRUE(Open.Row(Y, Landscape.ScanLine(Y)));
+    }
     TDibGraphic Streamed;
-    T.Finish(Streamed);
-    EXPECT_EQ(Psnr(Streamed, Whole), 99);
+    Open.Finish(Streamed);
+    EXPECT_EQ(Psnr(Streamed, Resize(Landscape, 60, 40)), 99);
 }
 
 TEST(ResizeFilters, TableEntries) {
@@ -294,41 +370,75 @@ TEST(ResizeFilters, TableEntries) {
     EXPECT_LT(ResizeFilterWeight(kLanczosFilter, 1.5), 0.0); // the negative lobe
 }
 
-// The vector kernels of the vertical pass against the plain one: the very same pixels. A
+// The vector kernels against the plain one: the very same sums, for every number of targets
+// (the batches of the vector loops), of row pairs and of samples (the tails of the vectors). A
 // kernel that this processor lacks cannot run here, and its case says so.
 struct KernelCase {
     const char* Case;
-    int Kernel;        // as TRowResampler::SelectKernel numbers them
-    const char* Needs; // the instructions it is built on
+    std::size_t Kernel; // its index in ResampleKernels()
 };
 
-class ResizeKernel : public ::testing::TestWithParam<KernelCase> {
-protected:
-    // Back to the best usable kernel, the one the other tests run with.
-    void TearDown() override { TRowResampler::SelectKernel(2) || TRowResampler::SelectKernel(1); }
-};
+class ResizeKernel : public ::testing::TestWithParam<KernelCase> {};
 
-TEST_P(ResizeKernel, GivesTheSamePixelsAsThePlainOne) {
-    const KernelCase& K = GetParam();
-    if (!TRowResampler::SelectKernel(K.Kernel)) {
-        GTEST_SKIP() << "this processor lacks " << K.Needs << ", which the kernel needs";
+TEST_P(ResizeKernel, GivesTheSameSumsAsThePlainOne) {
+    const TResampleKernel& Plain = ResampleKernels()[0];
+    const TResampleKernel& Kernel = ResampleKernels()[GetParam().Kernel];
+    if (!Kernel.Usable) {
+        GTEST_SKIP() << "this processor lacks " << Kernel.Name << ", which the kernel needs";
     }
-    // The last one opens 73 output rows at once: every batch size of the kernels.
-    const SizeCase Cases[] = {
-        {640, 480, 100, 75}, {97, 50, 99, 51}, {33, 300, 5, 77}, {20, 11, 90, 73}};
-    for (const SizeCase& C : Cases) {
-        const TDibGraphic Src = TestPicture(C.SrcW, C.SrcH);
-        ASSERT_TRUE(TRowResampler::SelectKernel(0));
-        const TDibGraphic Plain = Resize(Src, C.DstW, C.DstH);
-        ASSERT_TRUE(TRowResampler::SelectKernel(K.Kernel));
-        const TDibGraphic Fast = Resize(Src, C.DstW, C.DstH);
-        EXPECT_EQ(Psnr(Fast, Plain), 99)
-            << C.SrcW << " x " << C.SrcH << " to " << C.DstW << " x " << C.DstH;
+    std::mt19937 Random(7);
+    const auto Between = [&](int Low, int High) {
+        return std::uniform_int_distribution<int>(Low, High)(Random);
+    };
+    for (int N : {1, 15, 16, 17, 31, 32, 33, 64, 100}) {
+        for (int Pairs = 1; Pairs <= kMaxResampleGroup / 2; ++Pairs) {
+            std::vector<std::vector<std::uint8_t>> Samples(std::size_t(2 * Pairs));
+            std::vector<const std::uint8_t*> Rows;
+            for (auto& Row : Samples) {
+                for (int I = 0; I < N; ++I) {
+                    Row.push_back(std::uint8_t(Between(0, 3) == 0 ? 255 : Between(0, 255)));
+                }
+                Rows.push_back(Row.data());
+            }
+            for (int M : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17}) {
+                std::vector<std::int32_t> PlainSums(std::size_t(M * N));
+                for (std::int32_t& V : PlainSums) {
+                    V = Between(-1000000, 1000000);
+                }
+                std::vector<std::int32_t> Sums = PlainSums;
+                std::vector<TResampleTarget> PlainTargets(static_cast<std::size_t>(M));
+                std::vector<TResampleTarget> Targets;
+                for (int T = 0; T < M; ++T) {
+                    TResampleTarget& Target = PlainTargets[std::size_t(T)];
+                    Target.Acc = PlainSums.data() + T * N;
+                    Target.First = Between(0, 1) == 1;
+                    for (int P = 0; P < Pairs; ++P) {
+                        Target.Pairs[P] = PackWeightPair(std::int16_t(Between(-32768, 32767)),
+                                                         std::int16_t(Between(-32768, 32767)));
+                    }
+                    Targets.push_back(Target);
+                    Targets.back().Acc = Sums.data() + T * N;
+                }
+                Plain.Accumulate(PlainTargets.data(), M, Rows.data(), Pairs, N);
+                Kernel.Accumulate(Targets.data(), M, Rows.data(), Pairs, N);
+                ASSERT_EQ(Sums, PlainSums)
+                    << N << " samples, " << Pairs << " pairs, " << M << " targets";
+            }
+        }
+    }
+    // The horizontal pass: weights as a strong enlargement gives them, vertical sums of up to
+    // 255 with 6 fraction bits.
+    for (int N = 0; N <= 100; ++N) {
+        std::vector<std::int16_t> W, V;
+        for (int K = 0; K < N; ++K) {
+            W.push_back(std::int16_t(Between(-1024, 1024)));
+            V.push_back(std::int16_t(Between(0, 255 << 6)));
+        }
+        EXPECT_EQ(Kernel.Dot(W.data(), V.data(), N), Plain.Dot(W.data(), V.data(), N))
+            << N << " taps";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(VectorKernels, ResizeKernel,
-                         ::testing::Values(KernelCase{"Avx2", 1, "AVX2"},
-                                           KernelCase{"Avx512Vnni", 2,
-                                                      "AVX-512 F and BW with VNNI"}),
+                         ::testing::Values(KernelCase{"Avx2", 1}, KernelCase{"Avx512Vnni", 2}),
                          TCaseName());

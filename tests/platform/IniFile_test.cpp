@@ -83,6 +83,47 @@ TEST_F(IniRead, ValuesAreCutTo2047CharactersNeverInsideOne) {
     EXPECT_EQ(Read("[Settings]\r\nA=" + Wide + "\r\n", "A"), Wide.substr(0, 2 * 2047));
 }
 
+// A line of a mebibyte, before the section or inside it, changes nothing of the keys around
+// it, and a write leaves it as it was. Names that begin like the one looked for are others.
+TEST_F(IniRead, AHugeLineChangesNothingOfTheKeysAround) {
+    constexpr std::size_t kMiB = 1 << 20;
+    std::string Garbage(kMiB, ' ');
+    for (std::size_t I = 0; I < Garbage.size(); ++I) {
+        const char C = char((I * 2654435761u) >> 13);
+        Garbage[I] = C == '\r' || C == '\n' ? '=' : C;
+    }
+    Garbage[0] = 'g'; // neither a section nor a comment
+    struct Case {
+        const char* Name;
+        std::string Before;    // before the section
+        std::string InSection; // its first lines
+    };
+    const Case Cases[] = {
+        {"garbage", Garbage + "\r\n", ""},
+        {"garbage in the section", "", Garbage + "\r\n"},
+        {"a key name", "", std::string(kMiB, 'A') + "=long\r\n"},
+        {"a key name of the key and more", "", "a" + std::string(kMiB, ' ') + "b=no\r\n"},
+        {"a value", "", "Other=" + std::string(kMiB, 'v') + "\r\n"},
+        {"a section name", "[" + std::string(kMiB, 'S') + "]\r\nA=no\r\n", ""},
+        {"a section name of the section and more",
+         "[Settings" + std::string(kMiB, 's') + "\r\nA=no\r\n", ""},
+        {"an open section name", "[" + std::string(kMiB, '[') + "\r\nA=no\r\n", ""},
+        {"blanks", std::string(kMiB, ' ') + "\r\n", std::string(kMiB, '\t') + "\r\n"},
+        {"a comment", ";" + std::string(kMiB, '=') + "\r\n", ";" + std::string(kMiB, '[') + "\n"},
+        {"empty lines", std::string(kMiB, '\r'), std::string(kMiB / 2, '\n')},
+    };
+    for (const Case& C : Cases) {
+        const std::string Content = C.Before + "[Settings]\r\n" + C.InSection + "A=1\r\nB=two\r\n";
+        EXPECT_EQ(Read(Content, "a"), "1") << C.Name;
+        EXPECT_EQ(Read(Content, "B"), "two") << C.Name;
+        EXPECT_EQ(Read(Content, "C"), "<default>") << C.Name;
+        TIniFile(Dir / "Settings.ini").WriteString("Settings", "B", "3");
+        EXPECT_TRUE(ReadTestFile(Dir / "Settings.ini") ==
+                    C.Before + "[Settings]\r\n" + C.InSection + "A=1\r\nB=3\r\n")
+            << C.Name;
+    }
+}
+
 TEST_F(IniRead, AFolderOrAnUnreadableFileGivesTheDefault) {
     ASSERT_TRUE(CreateDir(Dir / "Settings.ini"));
     EXPECT_EQ(TIniFile(Dir / "Settings.ini").ReadString("Settings", "A", "d"), "d");

@@ -59,3 +59,24 @@ TDibGraphic LoadWholePicture(const void* Data, std::size_t Size, const std::stri
     TMemorySource Source(Data, Size);
     return Load(Reader, Source);
 }
+
+TDibGraphic ResampleWholePicture(TResizeTransform& Resize, const TDibGraphic& Src) {
+    TPictureInfo Info;
+    Info.Width = Src.Width();
+    Info.Height = Src.Height();
+    Info.PixelFormat = Src.PixelFormat();
+    Info.Palette = Src.Palette;
+    Info.XDpi = Src.XDpi;
+    Info.YDpi = Src.YDpi;
+    if (!Resize.Start(Info)) {
+        throw EInvalidGraphic("The resize refused the picture");
+    }
+    for (int Y = 0; Y < Src.Height(); ++Y) {
+        if (!Resize.Row(Y, Src.ScanLine(Y))) {
+            throw EInvalidGraphic("The resize refused a row");
+        }
+    }
+    TDibGraphic Result;
+    Resize.Finish(Result);
+    return Result;
+}
