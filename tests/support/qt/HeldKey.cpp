@@ -1,6 +1,7 @@
 #include "HeldKey.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -37,12 +38,24 @@ QWindow* FocusWindow() {
     return nullptr;
 }
 
+// A window the keys opened that nobody answers would keep the test waiting: a moment after
+// the hold, every modal window still open is closed, and the test fails on what it finds.
+void CloseLeftModals() {
+    for (int I = 0; I < 100; ++I) {
+        auto* Modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!Modal) {
+            return;
+        }
+        Modal->reject();
+    }
+}
+
 } // namespace
 
 void SendKey(bool Press, Qt::Key Key, bool AutoRepeat) {
     if (QWindow* Focus = FocusWindow()) {
-        qt_handleKeyEvent(Focus, Press ? QEvent::KeyPress : QEvent::KeyRelease, Key,
-                          Qt::NoModifier, KeyText(Key), AutoRepeat);
+        qt_handleKeyEvent(Focus, Press ? QEvent::KeyPress : QEvent::KeyRelease, Key, Qt::NoModifier,
+                          KeyText(Key), AutoRepeat);
     }
 }
 
@@ -61,6 +74,7 @@ void THeldKey::Repeat() {
     if (FHeld.elapsed() >= FHoldMs) {
         SendKey(false, FKey);
         FDone = true;
+        QTimer::singleShot(1000, this, [] { CloseLeftModals(); });
         return;
     }
     // Both halves of a repeat carry the same time: nothing runs between them.

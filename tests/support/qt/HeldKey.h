@@ -20,8 +20,9 @@ struct TKeyRepeat {
 // none has it); nothing when no window is shown.
 void SendKey(bool Press, Qt::Key Key, bool AutoRepeat = false);
 
-// Holds Key down for HoldMs from Start on: a press, the repeats, then the release. Counts
-// the events that found no window with the focus (the program had gone).
+// Holds Key down for HoldMs from Start on: a press, the repeats, then the release. A second
+// after the release, every modal window still open is closed (a box or dialog that the
+// repeats opened would keep the test waiting for ever).
 class THeldKey : public QObject {
 public:
     THeldKey(Qt::Key Key, int HoldMs, TKeyRepeat Repeat);
