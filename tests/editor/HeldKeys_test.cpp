@@ -39,8 +39,7 @@ void AddKeyRows() {
     QTest::addColumn<bool>("Flagged");
     for (const TKeyRow& Key : kKeys) {
         for (const bool Flagged : {false, true}) {
-            QTest::addRow("%s%s", Key.Name, Flagged ? "_flagged" : "")
-                << int(Key.Key) << Flagged;
+            QTest::addRow("%s%s", Key.Name, Flagged ? "_flagged" : "") << int(Key.Key) << Flagged;
         }
     }
 }

@@ -31,9 +31,8 @@ void HeldKeysTest::heldKeyAnswersAPageCheckOnce_data() {
         Qt::Key Key;
         int PageAfterQuestion; // Yes goes on to page 2, No stays
     };
-    const TKey Keys[] = {{"enter", Qt::Key_Return, 2},
-                         {"esc", Qt::Key_Escape, 1},
-                         {"space", Qt::Key_Space, 2}};
+    const TKey Keys[] = {
+        {"enter", Qt::Key_Return, 2}, {"esc", Qt::Key_Escape, 1}, {"space", Qt::Key_Space, 2}};
     for (const bool Question : {false, true}) {
         for (const TKey& Key : Keys) {
             for (const bool Flagged : {false, true}) {

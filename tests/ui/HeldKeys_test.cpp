@@ -141,8 +141,9 @@ void AddRows(bool WithFlagged) {
         Qt::Key Key;
         bool Yes; // the answer of a question (Enter and Space press Yes or OK)
     };
-    const TKey Keys[] = {
-        {"enter", Qt::Key_Return, true}, {"esc", Qt::Key_Escape, false}, {"space", Qt::Key_Space, true}};
+    const TKey Keys[] = {{"enter", Qt::Key_Return, true},
+                         {"esc", Qt::Key_Escape, false},
+                         {"space", Qt::Key_Space, true}};
     for (const TKind& Kind : Kinds) {
         if (!Kind.Distinct && !WithFlagged) {
             continue;
