@@ -485,6 +485,7 @@ void TMainDlg::CloseAfterRun() {
         return;
     }
     FClosePending = true;
+    FCloseWaitInput.emplace(*this);
     FCloseTimer.start(FCloseWaitMs);
 }
 
@@ -494,6 +495,7 @@ void TMainDlg::CloseNow() {
     }
     FClosePending = false;
     FCloseTimer.stop();
+    FCloseWaitInput.reset();
     Application().SetCursor(crDefault);
     Close();
 }

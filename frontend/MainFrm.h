@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CheckBox.h"
@@ -20,6 +21,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Form.h"
+#include "InputBlock.h"
 #include "Label.h"
 #include "ProgressBar.h"
 #include "RadioGroup.h"
@@ -115,7 +117,9 @@ public:
     void OpenFirstPage();
     // The close that ends a complete run: at once, unless the desktop is still opening
     // the first page; then once it has answered (its warning first) or FCloseWaitMs has
-    // passed, with the busy pointer meanwhile.
+    // passed, with the busy pointer meanwhile. The window takes no input while it
+    // waits (no button, key or click starts anything), so the close never falls on new
+    // work, and it closes once.
     void CloseAfterRun();
     // Whether the desktop has not yet answered a request to open a first index page.
     bool DesktopOpening() const { return FDesktopOpenings > 0; }
@@ -269,6 +273,7 @@ private:
     bool FPaintPosted = false;
     int FDesktopOpenings = 0; // open requests of first pages not yet answered
     bool FClosePending = false;
+    std::optional<TInputBlock> FCloseWaitInput; // held while the close waits
     QTimer FCloseTimer;
 };
 

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "InputBlock.h"
 #include "Mnemonics.h"
 #include "ModalRun.h"
 #include "QtText.h"
@@ -19,14 +20,21 @@ QFont DialogFont() {
     return F;
 }
 
+void UseApplicationFilters() {
+    // Qt asks the filter installed last first.
+    UseClassLibraryMnemonics();
+    UseSeenControlsOnly();
+    UseAnsweringKeys();
+    UseInputBlocks();
+}
+
 TForm::TForm(QWidget* Owner, const std::string& Caption, int ClientWidth, int ClientHeight)
     : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStr(Caption));
     setFont(DialogFont());
     setFixedSize(ClientWidth, ClientHeight);
-    UseClassLibraryMnemonics();
-    UseSeenControlsOnly();
+    UseApplicationFilters();
 }
 
 int TForm::ShowModal() {

@@ -15,6 +15,10 @@ class QAbstractButton;
 // The platform's sans serif at 8 points (11 pixels), standing in for "MS Sans Serif".
 QFont DialogFont();
 
+// Installs the application-wide event filters of the windows, once, in the order that
+// ApplicationFilter.h gives. Needs the QApplication.
+void UseApplicationFilters();
+
 class TForm : public QDialog {
 public:
     // Title bar with the close box only; not resizable.

@@ -104,10 +104,6 @@ void THelpWindow::Back() {
     FBackButton->setEnabled(!FHistory.empty());
 }
 
-QString THelpWindow::CurrentText() const {
-    return FBrowser->toPlainText();
-}
-
 void THelpWindow::keyPressEvent(QKeyEvent* Event) {
     if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
         close();

@@ -28,10 +28,8 @@ public:
     bool ShowTopic(const std::string& HelpFile, const std::string& TopicId);
     bool ShowContext(const std::string& HelpFile, int Context);
 
-    // What the window shows: the topic's identifier ("" while a problem is reported) and the
-    // plain text of the page.
+    // The identifier of the topic shown ("" while a problem is reported).
     std::string CurrentTopicId() const { return FCurrentTopicId; }
-    QString CurrentText() const;
 
     // The topic shown before the current one, again; nothing when there is none.
     void Back();

@@ -9,7 +9,7 @@ class QKeySequence;
 class QWidget;
 
 // Puts the rule in place for every form of the application; calling it again does nothing.
-// Needs the QApplication.
+// UseApplicationFilters (Form.h) calls it, in the order of ApplicationFilter.h.
 void UseClassLibraryMnemonics();
 
 // The control that Key (Alt and a letter) presses in Window: a button or a label with a

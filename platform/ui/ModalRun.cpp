@@ -1,30 +1,47 @@
 #include "ModalRun.h"
 
+#include "ApplicationFilter.h"
 #include "Form.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QWindow>
 
-#include <set>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
-// Follows the keys pressed in a box while it runs; once it has closed, swallows their
-// releases and repeats wherever they go, and goes when none is held any more. A new
-// press of a held key means its release went to another program: it is no longer held.
+// Where a key stands: down, or up since Up started.
+struct TKeyState {
+    bool Down = false;
+    QElapsedTimer Up;
+};
+
+// Follows the keys that reach each running box; once a box has closed, swallows the
+// events of its keys until each has been up for longer than the repeat interval. Every
+// key event from the platform reaches the window (QWindow) before any widget of it, so
+// the keys are followed there alone, each event once; the shortcut check that Qt makes
+// before a press is answered as that press will be, wherever Qt sends it.
 class TAnsweringKeys : public QObject {
 public:
-    explicit TAnsweringKeys(QDialog& Box) : QObject(qApp), FBox(&Box) {
-        qApp->installEventFilter(this);
-    }
+    using QObject::QObject;
 
-    void BoxClosed() {
-        FBox = nullptr;
-        if (FHeld.empty()) {
-            deleteLater();
+    void BoxStarted(QDialog& Box) { FBoxes.push_back({&Box, {}}); }
+
+    void BoxEnded(QDialog& Box) {
+        CloseHiddenBoxes();
+        const auto I = std::find_if(FBoxes.begin(), FBoxes.end(),
+                                    [&Box](const TBox& B) { return B.Box == &Box; });
+        if (I != FBoxes.end()) {
+            Answered(*I);
+            FBoxes.erase(I);
         }
     }
 
@@ -35,42 +52,91 @@ protected:
             Type != QEvent::ShortcutOverride) {
             return false;
         }
-        const auto& Key = static_cast<const QKeyEvent&>(*Event);
-        // Closed as soon as it is hidden, before its event loop has ended.
-        if (FBox && FBox->isVisible()) {
-            if (InBox(Watched) && !Key.isAutoRepeat()) {
-                if (Type == QEvent::KeyPress) {
-                    FHeld.insert(Key.key());
-                } else if (Type == QEvent::KeyRelease) {
-                    FHeld.erase(Key.key());
+        if (Type != QEvent::ShortcutOverride && !Watched->isWindowType()) {
+            return false;
+        }
+        CloseHiddenBoxes();
+        auto& Key = static_cast<QKeyEvent&>(*Event);
+        if (const auto I = FAnswered.find(Key.key()); I != FAnswered.end()) {
+            if (Swallows(I->second, Type, Key.isAutoRepeat())) {
+                // Taken as the focused control's own key: no shortcut acts on it.
+                if (Type == QEvent::ShortcutOverride) {
+                    Key.accept();
+                }
+                return true;
+            }
+            FAnswered.erase(I);
+        }
+        if (Type != QEvent::ShortcutOverride) {
+            if (TBox* Box = BoxOf(Watched)) {
+                TKeyState& State = Box->Keys[Key.key()];
+                State.Down = Type == QEvent::KeyPress;
+                if (!State.Down) {
+                    State.Up.start();
                 }
             }
-            return false;
         }
-        if (FHeld.count(Key.key()) == 0) {
-            return false;
-        }
-        if (Key.isAutoRepeat()) {
-            return true;
-        }
-        FHeld.erase(Key.key());
-        // While the box's event loop still runs, BoxClosed comes yet and ends it.
-        if (FHeld.empty() && !FBox) {
-            deleteLater();
-        }
-        return Type == QEvent::KeyRelease;
+        return false;
     }
 
 private:
-    bool InBox(const QObject* Watched) const {
-        if (Watched->isWidgetType()) {
-            return static_cast<const QWidget*>(Watched)->window() == FBox;
+    struct TBox {
+        QPointer<QDialog> Box;
+        std::map<int, TKeyState> Keys;
+    };
+
+    // Whether the event of a key that answered a box is still its own, updating where the
+    // key stands. A plain press while the key is down means its release went to another
+    // program: the key is free again.
+    static bool Swallows(TKeyState& State, QEvent::Type Type, bool AutoRepeat) {
+        const bool Press = Type != QEvent::KeyRelease;
+        if (State.Down) {
+            if (Press && !AutoRepeat) {
+                return false;
+            }
+            if (!Press) {
+                State.Down = false;
+                State.Up.start();
+            }
+            return true;
         }
-        return Watched == FBox->windowHandle();
+        if (State.Up.elapsed() > QGuiApplication::styleHints()->keyboardInputInterval()) {
+            return false;
+        }
+        if (Type == QEvent::KeyPress) {
+            State.Down = true;
+        }
+        return true;
     }
 
-    QDialog* FBox;
-    std::set<int> FHeld;
+    // A box is closed as soon as it is hidden, before its event loop has ended: the rest
+    // of the stroke that hid it is no longer its own.
+    void CloseHiddenBoxes() {
+        for (TBox& B : FBoxes) {
+            if (!B.Keys.empty() && (!B.Box || !B.Box->isVisible())) {
+                Answered(B);
+            }
+        }
+    }
+
+    void Answered(TBox& Box) {
+        for (auto& [Key, State] : Box.Keys) {
+            FAnswered[Key] = State;
+        }
+        Box.Keys.clear();
+    }
+
+    TBox* BoxOf(const QObject* Window) {
+        for (auto I = FBoxes.rbegin(); I != FBoxes.rend(); ++I) {
+            if (I->Box && I->Box->isVisible() && I->Box->windowHandle() == Window) {
+                return &*I;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<TBox> FBoxes;
+    std::map<int, TKeyState> FAnswered;
 };
 
 bool IsForm(const QWidget* W) {
@@ -99,11 +165,17 @@ QWidget* WorkWindow() {
     return Shown;
 }
 
+void UseAnsweringKeys() {
+    InstallApplicationFilter<TAnsweringKeys>();
+}
+
 int RunModal(QDialog& Box) {
     if (Box.parentWidget() != nullptr) {
         Box.setWindowModality(Qt::WindowModal);
     }
-    auto* Keys = new TAnsweringKeys(Box); // goes by itself once the keys are released
-    const auto Closed = qScopeGuard([Keys] { Keys->BoxClosed(); });
+    UseApplicationFilters();
+    TAnsweringKeys* Keys = ApplicationFilter<TAnsweringKeys>();
+    Keys->BoxStarted(Box);
+    const auto Ended = qScopeGuard([Keys, &Box] { Keys->BoxEnded(Box); });
     return Box.exec();
 }

@@ -53,9 +53,11 @@ protected:
             return false;
         }
         auto* W = static_cast<QWidget*>(Watched);
+        // A control raised over the focused one, or the focused one lowered behind another.
         if (Type == QEvent::Show || Type == QEvent::ZOrderChange) {
             if (!W->isWindow()) {
-                if (QWidget* Focus = UnseenFocus(W->window()); Focus && Focus != W) {
+                if (QWidget* Focus = UnseenFocus(W->window());
+                    Focus && (Focus != W || Type == QEvent::ZOrderChange)) {
                     HandFocusOn(Focus);
                 }
             }

@@ -21,8 +21,8 @@ bool SeenByUser(const QWidget* Control);
 // nullptr when none does. Siblings that let the mouse through cover nothing.
 QWidget* CoveringControl(const QWidget* Control);
 
-// Puts the focus rule in place for every form of the application; calling it again does
-// nothing. Needs the QApplication.
+// Puts the rule in place for every form of the application; calling it again does nothing.
+// UseApplicationFilters (Form.h) calls it, in the order of ApplicationFilter.h.
 void UseSeenControlsOnly();
 
 // While it lives, the controls of Window that the user cannot see take no Tab stop (the

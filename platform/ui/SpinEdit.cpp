@@ -53,10 +53,6 @@ std::string TSpinEdit::Text() const {
     return StdStr(lineEdit()->text());
 }
 
-void TSpinEdit::SetText(const std::string& Text) {
-    lineEdit()->setText(QStr(Text));
-}
-
 void TSpinEdit::stepBy(int Steps) {
     SetValue(Clamp(static_cast<std::int64_t>(Value()) + Steps));
     lineEdit()->selectAll();

@@ -22,7 +22,6 @@ public:
 
     // The text as it stands (what the user typed, or the value last set).
     std::string Text() const;
-    void SetText(const std::string& Text); // unchecked, as if typed
 
     void stepBy(int Steps) override;
     QValidator::State validate(QString& Input, int& Pos) const override;

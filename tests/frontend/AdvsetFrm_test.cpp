@@ -7,6 +7,7 @@
 #include "RecordingDialogs.h"
 #include "Screenshots.h"
 #include "TextFit.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -213,7 +214,7 @@ private slots:
         FDlg->chkboxEraseExistingFiles->SetState(cbGrayed);
         FDlg->editEmptyThumbnail->setText(QString::fromStdString(FPicture));
         FDlg->chkboxSlideShow->SetState(cbChecked);
-        FDlg->seditSlideDelay->SetText("42");
+        TypeOver(*FDlg->seditSlideDelay, "42");
         FDlg->editPrevious->setText(QStringLiteral("  prev "));
         FDlg->editNext->setText(QStringLiteral("next"));
         FDlg->editIndex->setText(QStringLiteral("up"));
@@ -226,9 +227,12 @@ private slots:
     }
 
     void delayThatIsNoNumberStoresTheMinimum() {
-        FDlg->seditSlideDelay->SetText("12a");
+        Open();
+        FDlg->chkboxSlideShow->SetState(cbChecked); // the delay can be typed only then
+        TypeOver(*FDlg->seditSlideDelay, "+");
         FDlg->StoreSettings();
         QCOMPARE(FDlg->FSlideShowDelay, 1);
+        FDlg->reject();
     }
 
     void cancelKeepsStoredFieldsAndTheTypedText() {

@@ -3,6 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"
+#include "Typing.h"
 
 class HandOverTest : public QObject {
     Q_OBJECT
@@ -116,13 +117,13 @@ void HandOverTest::everyMemberFromItsSource() {
     D.chkboxGenerateHTMLImages->SetState(cbGrayed);
     D.chkboxShowFileName->SetState(cbGrayed);
     D.chkboxShowFileExt->SetState(cbUnchecked);
-    D.seditThumbsPerRow->SetText("12");
-    D.seditThumbGeometryW->SetText("x"); // no number: the minimum
+    TypeOver(*D.seditThumbsPerRow, "12");
+    TypeOver(*D.seditThumbGeometryW, "-"); // no number: the minimum
     D.seditThumbGeometryH->SetValue(300);
     D.editHeaderColor->SetColor(255);
     D.cmbHeaderSize->SetItemIndex(-1);
     D.seditThumbnailBorder->SetValue(3);
-    D.seditTableBorder->SetText("99"); // not clamped on reading
+    D.seditTableBorder->SetValue(7); // a hidden control: only the program sets it
     D.seditFontSize->SetValue(4);
     D.chkboxUseTableBgColor->SetState(cbUnchecked);
     D.editTableBgColor->SetColor(65280);
@@ -145,7 +146,7 @@ void HandOverTest::everyMemberFromItsSource() {
     QCOMPARE(S.HeaderColor, std::string("#FF0000"));
     QCOMPARE(S.HeaderSize, std::string());
     QCOMPARE(S.ThumbnailBorder, std::string("3"));
-    QCOMPARE(S.TableBorder, std::string("99"));
+    QCOMPARE(S.TableBorder, std::string("7"));
     QCOMPARE(S.FontSize, std::string("4"));
     QCOMPARE(S.TextColor, std::string("#8080FF"));
     QCOMPARE(S.BgColor, std::string("#000000"));

@@ -85,6 +85,7 @@ private slots:
     void clickActsOnTheControlThatStandsThereWhenItIsMade();
     void closeAfterTheRunWaitsForTheDesktopsFailure();
     void closeAfterTheRunWaitsOnlyAShortTime();
+    void closeWaitTakesNoInput();
     void boxOfTheRunBlocksTheDialogNotTheHelpWindow();
     void coveredButtonsTakeNoFocusAfterARun();
 };
@@ -408,6 +409,51 @@ void RunTest::closeAfterTheRunWaitsOnlyAShortTime() {
     QVERIFY(D.DesktopOpening());
     QCOMPARE(Application().Cursor(), crDefault);
     QVERIFY(F.Dialogs.Texts(TDialogCall::Warning).empty());
+}
+
+void RunTest::closeWaitTakesNoInput() {
+    // While the program waits for the desktop before it closes, nothing the user does
+    // starts anything: not Begin and then Finish, nor their letters, Esc, Enter or the
+    // close box. It closes once, when the desktop answers, with the album of its run whole.
+    TStandInOpener Opener(TStandInOpener::kHeld);
+    TRunFixture F(2, {"LaunchDefaultBrowser=1", "SaveSettings=0", "ExitAfterGenerating=1"});
+    F.UseDesktopOpener();
+    TMainDlg& D = *F.Dlg;
+    int Closes = 0;
+    QObject::connect(&D, &QDialog::finished, [&] { ++Closes; });
+    QVERIFY(QTest::qWaitForWindowActive(&D, kHangLimitMs));
+    F.FinishFromPageThree();
+    QTRY_COMPARE_WITH_TIMEOUT(Opener.AskedFor(), QString::fromStdString(F.Page()), kHangLimitMs);
+    QVERIFY(D.isVisible() && D.DesktopOpening());
+    QCOMPARE(Application().Cursor(), crAppStart);
+    const QByteArray Album = F.Sandbox.ReadFile("pics/album.html");
+    QTest::mouseClick(D.btnBegin, Qt::LeftButton);
+    QTest::mouseClick(D.btnFinish, Qt::LeftButton);
+    for (const Qt::Key Letter : {Qt::Key_B, Qt::Key_F, Qt::Key_C, Qt::Key_H}) {
+        QTest::keyClick(D.windowHandle(), Letter, Qt::AltModifier);
+    }
+    for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F1, Qt::Key_Escape}) {
+        QTest::keyClick(D.windowHandle(), Key);
+    }
+    D.windowHandle()->close(); // the close box
+    QCoreApplication::processEvents();
+    QVERIFY(D.isVisible());
+    QCOMPARE(D.FCurrentPage, 7);
+    QVERIFY(!D.btnBegin->isHidden() && !D.btnClose->isHidden());
+    QCOMPARE(Application().Cursor(), crAppStart);
+    QVERIFY(F.Dialogs.Calls.size() == 1 && F.Dialogs.Calls[0].Kind == TDialogCall::ShellOpen);
+    QCOMPARE(Closes, 0);
+
+    Opener.Release(TStandInOpener::kOpened);
+    QTRY_VERIFY_WITH_TIMEOUT(!D.isVisible(), kHangLimitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(Closes, 1);
+    QCOMPARE(Opener.Asked().size(), 1);
+    QCOMPARE(F.Sandbox.ReadFile("pics/album.html"), Album);
+    const QStringList Thumbnails = QDir(QString::fromStdString(AlbumSettings.ThumbDirectory))
+                                       .entryList({"*.jpg"}, QDir::Files);
+    QCOMPARE(Thumbnails.size(), 2);
+    QCOMPARE(Application().Cursor(), crDefault);
 }
 
 void RunTest::boxOfTheRunBlocksTheDialogNotTheHelpWindow() {

@@ -5,6 +5,7 @@
 #include "AdvsetFrm.h"
 #include "Exceptions.h"
 #include "FileSystem.h"
+#include "Typing.h"
 
 #include <functional>
 #include <map>
@@ -363,7 +364,7 @@ void SettingsTest::roundTrip() {
     D.editAlbumHeader->SetText("'quoted'");
     D.editAlbumFooter->SetText(Long);
     D.seditThumbGeometryW->SetValue(640);
-    D.seditThumbGeometryH->SetText("abc"); // no number: comes back as the minimum
+    TypeOver(*D.seditThumbGeometryH, "-"); // no number: comes back as the minimum
     D.seditThumbsPerRow->SetValue(3);
     D.chkboxCreateMultipleFiles->SetState(cbUnchecked);
     D.seditThumbRowsPerFile->SetValue(50000);

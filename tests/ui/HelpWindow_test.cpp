@@ -83,8 +83,9 @@ private slots:
         QVERIFY(Found);
         QVERIFY(W.isVisible());
         QCOMPARE(QString::fromStdString(W.CurrentTopicId()), ShownId);
-        QVERIFY2(W.CurrentText().contains(ShownText), qPrintable(W.CurrentText()));
-        QVERIFY(!W.CurrentText().contains(QStringLiteral("<section")));
+        const QString Shown = W.Browser()->toPlainText();
+        QVERIFY2(Shown.contains(ShownText), qPrintable(Shown));
+        QVERIFY(!Shown.contains(QStringLiteral("<section")));
     }
 
     void problemsAreShownInTheWindow_data() {
@@ -111,7 +112,8 @@ private slots:
         QVERIFY(!Found);
         QVERIFY(W.isVisible());
         QCOMPARE(W.CurrentTopicId(), std::string());
-        QVERIFY2(W.CurrentText().contains(Message), qPrintable(W.CurrentText()));
+        const QString Shown = W.Browser()->toPlainText();
+        QVERIFY2(Shown.contains(Message), qPrintable(Shown));
     }
 
     void linksLeadToOtherTopicsOfTheSameFile() {

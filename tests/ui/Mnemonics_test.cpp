@@ -1,16 +1,20 @@
 // Mnemonics as the class library has them: Alt and a letter presses the first control in
 // tab order that holds the letter and that the user can see and use, every time, also when
-// several controls share the letter.
+// several controls share the letter; windows that are no forms keep Qt's rule.
+#include "Dialogs.h"
 #include "Form.h"
 #include "HangLimit.h"
+#include "HelpWindow.h"
 #include "Mnemonics.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,7 +54,15 @@ struct TTwoButtons {
     }
 };
 
+// What a row does to the form before it is shown.
+using TChange = std::function<void(TTwoButtons&)>;
+// Opens a window that is no form, runs the given act in it while it is shown, closes it.
+using TOpenWindow = std::function<void(const std::function<void(QWidget&)>&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TChange)
+Q_DECLARE_METATYPE(TOpenWindow)
 
 class MnemonicsTest : public QObject {
     Q_OBJECT
@@ -58,45 +70,38 @@ private slots:
     void sharedLetterPressesTheFirstUsableControl_data();
     void sharedLetterPressesTheFirstUsableControl();
     void labelLetterFocusesItsBuddy();
+    void windowsThatAreNoFormsKeepQtsRule_data();
+    void windowsThatAreNoFormsKeepQtsRule();
 };
 
 void MnemonicsTest::sharedLetterPressesTheFirstUsableControl_data() {
-    QTest::addColumn<QString>("Change");
+    QTest::addColumn<TChange>("Change");
     QTest::addColumn<int>("FirstClicks");
     QTest::addColumn<int>("SecondClicks");
     // Qt alone would move the focus from one to the other and press neither.
-    QTest::newRow("both usable: the first, each time") << "" << 2 << 0;
-    QTest::newRow("first disabled") << "disable first" << 0 << 2;
-    QTest::newRow("first hidden") << "hide first" << 0 << 2;
-    QTest::newRow("first covered by the second in front of it") << "cover first" << 0 << 2;
-    QTest::newRow("first below the client area") << "move first out" << 0 << 2;
-    QTest::newRow("only the first holds the letter") << "rename second" << 2 << 0;
-    QTest::newRow("nobody usable") << "disable both" << 0 << 0;
+    QTest::newRow("both usable: the first, each time") << TChange([](TTwoButtons&) {}) << 2 << 0;
+    QTest::newRow("first disabled")
+        << TChange([](TTwoButtons& T) { T.First->setEnabled(false); }) << 0 << 2;
+    QTest::newRow("first hidden") << TChange([](TTwoButtons& T) { T.First->hide(); }) << 0 << 2;
+    QTest::newRow("first covered by the second in front of it") << TChange([](TTwoButtons& T) {
+        T.Second->setGeometry(T.First->geometry()); // created later: it stands in front
+    }) << 0 << 2;
+    QTest::newRow("first below the client area")
+        << TChange([](TTwoButtons& T) { T.First->move(10, 200); }) << 0 << 2;
+    QTest::newRow("only the first holds the letter")
+        << TChange([](TTwoButtons& T) { T.Second->setText(QStringLiteral("&Other")); }) << 2 << 0;
+    QTest::newRow("nobody usable") << TChange([](TTwoButtons& T) {
+        T.First->setEnabled(false);
+        T.Second->setEnabled(false);
+    }) << 0 << 0;
 }
 
 void MnemonicsTest::sharedLetterPressesTheFirstUsableControl() {
-    QFETCH(QString, Change);
+    QFETCH(TChange, Change);
     QFETCH(int, FirstClicks);
     QFETCH(int, SecondClicks);
     TTwoButtons T;
-    if (Change == "disable first" || Change == "disable both") {
-        T.First->setEnabled(false);
-    }
-    if (Change == "disable both") {
-        T.Second->setEnabled(false);
-    }
-    if (Change == "hide first") {
-        T.First->hide();
-    }
-    if (Change == "cover first") {
-        T.Second->setGeometry(T.First->geometry()); // created later: it stands in front
-    }
-    if (Change == "move first out") {
-        T.First->move(10, 200);
-    }
-    if (Change == "rename second") {
-        T.Second->setText(QStringLiteral("&Other"));
-    }
+    Change(T);
     QVERIFY(T.Show());
     T.PressAltG();
     T.PressAltG();
@@ -124,6 +129,49 @@ void MnemonicsTest::labelLetterFocusesItsBuddy() {
     T.PressAltG();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Buddy));
     QCOMPARE(T.FirstClicks + T.SecondClicks, 0);
+}
+
+void MnemonicsTest::windowsThatAreNoFormsKeepQtsRule_data() {
+    QTest::addColumn<TOpenWindow>("Open");
+    QTest::newRow("file dialog") << TOpenWindow([](const std::function<void(QWidget&)>& InIt) {
+        QTimer::singleShot(0, [InIt] {
+            QWidget* Box = QApplication::activeModalWidget();
+            QVERIFY(Box && QTest::qWaitForWindowActive(Box, kHangLimitMs));
+            InIt(*Box);
+            Box->close();
+        });
+        TOpenDialog Dialog;
+        DefaultDialogService().OpenFile(Dialog);
+    });
+    QTest::newRow("help window") << TOpenWindow([](const std::function<void(QWidget&)>& InIt) {
+        THelpWindow& Help = THelpWindow::Instance();
+        QVERIFY(Help.ShowTopic(LV_SOURCE_DIR "/resources/lumivar.hlp", "STEP_1"));
+        QVERIFY(QTest::qWaitForWindowActive(&Help, kHangLimitMs));
+        InIt(Help);
+        Help.close();
+    });
+}
+
+void MnemonicsTest::windowsThatAreNoFormsKeepQtsRule() {
+    // Two buttons sharing a letter in a window of Qt's own or the help window: Qt moves
+    // the focus between them and presses neither, where a form would press the first.
+    QFETCH(TOpenWindow, Open);
+    int Clicks = -1;
+    Open([&Clicks](QWidget& Window) {
+        Clicks = 0;
+        for (const char* Text : {"&Go", "&Get"}) {
+            auto* B = new QPushButton(QString::fromLatin1(Text), &Window);
+            B->setGeometry(Text[1] == 'o' ? 5 : 90, 5, 80, 25);
+            B->show();
+            B->raise();
+            QObject::connect(B, &QPushButton::clicked, [&Clicks] { ++Clicks; });
+        }
+        for (int I = 0; I < 2; ++I) {
+            QTest::keyClick(Window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+            QTest::qWait(200); // a button pressed shows itself down a moment first
+        }
+    });
+    QCOMPARE(Clicks, 0);
 }
 
 QTEST_MAIN(MnemonicsTest)

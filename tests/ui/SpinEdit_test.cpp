@@ -4,6 +4,7 @@
 
 #include "HangLimit.h"
 #include "SpinEdit.h"
+#include "Typing.h"
 
 #include <QLineEdit>
 
@@ -42,7 +43,7 @@ void SpinEditTest::valueOfText_data() {
     QTest::addColumn<int>("Value");
     QTest::newRow("number") << "12" << 12;
     QTest::newRow("out of range is not clamped on read") << "99" << 99;
-    QTest::newRow("letters") << "abc" << 5;
+    QTest::newRow("letters are refused") << "abc" << 6;
     QTest::newRow("empty") << "" << 5;
     QTest::newRow("sign only") << "-" << 5;
     QTest::newRow("negative") << "-7" << -7;
@@ -53,7 +54,7 @@ void SpinEditTest::valueOfText() {
     QFETCH(QString, Text);
     QFETCH(int, Value);
     TSpinEdit Edit(5, 25, 6);
-    Edit.SetText(Text.toStdString());
+    TypeOver(Edit, Text);
     QCOMPARE(Edit.Value(), Value);
 }
 
@@ -66,8 +67,8 @@ void SpinEditTest::focusOutClampsTypedNumber_data() {
                            << "5";
     QTest::newRow("inside") << "9"
                             << "9";
-    QTest::newRow("no number stays") << "abc"
-                                     << "abc";
+    QTest::newRow("no number stays") << "-"
+                                     << "-";
 }
 
 void SpinEditTest::focusOutClampsTypedNumber() {
@@ -80,7 +81,7 @@ void SpinEditTest::focusOutClampsTypedNumber() {
     Window.show();
     QVERIFY(QTest::qWaitForWindowActive(&Window, kHangLimitMs));
     Edit->setFocus();
-    Edit->SetText(Typed.toStdString());
+    TypeOver(*Edit, Typed);
     Other->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(Other->hasFocus(), kHangLimitMs);
     QCOMPARE(QString::fromStdString(Edit->Text()), After);
@@ -92,7 +93,7 @@ void SpinEditTest::arrowsStepWithinRange() {
     QCOMPARE(Edit.Value(), 5);
     Edit.stepBy(1);
     QCOMPARE(Edit.Value(), 5);
-    Edit.SetText("x");
+    TypeOver(Edit, "-");
     Edit.stepBy(1); // a text that is no number steps from the minimum
     QCOMPARE(Edit.Value(), 2);
 }
