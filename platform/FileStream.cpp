@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <utility>
 
+#include "DosDateTime.h"
 #include "Exceptions.h"
 #include "FileSystem.h"
+#include "FolderCalls.h"
+#include "PinnedFolder.h"
 
 namespace {
 
@@ -40,23 +43,17 @@ int OpenHandle(const std::string& FileName, TFileStream::Mode OpenMode) {
         Flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
-    // Reading takes regular files only: a named pipe would wait for a writer, a device
-    // might never end. The open itself must not wait either, so it does not block, and
-    // the check is made on what was opened, not on the name.
     if (!Writes) {
-        Flags |= O_NONBLOCK;
+        const TPinnedPath P = PinnedPath(FileName);
+        return P.Folder == -1 ? -1 : OpenRegularFile(P.Folder, P.Name);
     }
-    int Fd;
-    do {
-        Fd = open(FileName.c_str(), Flags, 0666);
-    } while (Fd < 0 && errno == EINTR);
+    const int Fd = OpenUnderPins(FileName, Flags);
     if (Fd < 0) {
         return -1;
     }
     // A folder opens for reading on Linux, never on Windows.
     struct stat St;
-    if (fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode) || (!Writes && !S_ISREG(St.st_mode)) ||
-        (!Writes && fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    if (fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode)) {
         close(Fd);
         return -1;
     }
@@ -178,6 +175,16 @@ std::int64_t TFileStream::Size() const {
         return 0;
     }
     return static_cast<std::int64_t>(St.st_size);
+}
+
+std::int32_t TFileStream::Age() const {
+    struct stat St;
+    return FHandle >= 0 && fstat(FHandle, &St) == 0 ? UnixTimeToPacked(St.st_mtime) : -1;
+}
+
+std::uint32_t TFileStream::Permissions() const {
+    struct stat St;
+    return FHandle >= 0 && fstat(FHandle, &St) == 0 ? St.st_mode & 07777 : 0;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t Position) {

@@ -19,8 +19,8 @@ public:
     };
 
     // Opens FileName; raises EFOpenError (open modes) or EFCreateError (create modes)
-    // with FileName as given. OpenRead refuses a named pipe, a device or a socket without
-    // waiting on it.
+    // with FileName as given; the name is reached through the pins (PinnedFolder.h). OpenRead
+    // refuses a named pipe, a device or a socket without waiting on it (OpenRegularFile).
     TFileStream(const std::string& FileName, Mode OpenMode);
     ~TFileStream();
     TFileStream(TFileStream&& Other) noexcept;
@@ -45,6 +45,10 @@ public:
     void WriteText(std::string_view Text);
     // Size of the file in bytes.
     std::int64_t Size() const;
+    // Its modification time as a packed MS-DOS date-time in local time; -1 when unknown.
+    std::int32_t Age() const;
+    // Its permission bits (07777); 0 when unknown.
+    std::uint32_t Permissions() const;
     // Moves to an absolute position; the new position.
     std::int64_t Seek(std::int64_t Position);
     // Forces the written data to the disk; raises EWriteError when that fails.

@@ -169,9 +169,13 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key,
                            const std::string& Value) const {
     const std::string CleanValue = Value.substr(0, Value.find_first_of(std::string("\r\n\0", 3)));
     const std::optional<std::string> Old = ReadText(FFileName);
-    const bool Existed = FileGetAttr(FFileName) >= 0;
-    if (Existed && !Old) {
-        throw EWriteError::UnableToWrite(FFileName); // a folder, or unreadable
+    // A folder, or a file that cannot be read, is not overwritten with a text that lost its
+    // content. A link that leads to no file (dangling, or to a folder) holds no content: it is
+    // replaced like a link to a file, never written through.
+    const std::int32_t Attr = FileGetAttr(FFileName);
+    const bool LinkToNoFile = IsSymbolicLink(FFileName) && (Attr & faArchive) == 0;
+    if (Attr >= 0 && !Old && !LinkToNoFile) {
+        throw EWriteError::UnableToWrite(FFileName);
     }
     std::string Text = Old.value_or(std::string());
     const std::string Entry = Key + "=" + CleanValue;

@@ -167,7 +167,7 @@ TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheThumbnailFolder) {
         // Found as the folder it gets cleaned; found as the link it does not. Whatever the
         // run found when it began, nothing it writes lands in the other folder.
         EXPECT_TRUE(O.Status == 0 || Contains(O.Err, "not completely cleaned up") ||
-                    Contains(O.Err, "Cannot create file"))
+                    Contains(O.Err, "is a symbolic link."))
             << Describe(O);
         ASSERT_EQ(ElsewhereKept(), 3);
         ASSERT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 3);

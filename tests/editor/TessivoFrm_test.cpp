@@ -27,6 +27,7 @@
 #include "CheckBox.h"
 #include "Dialogs.h"
 #include "DosDateTime.h"
+#include "FileAttrs.h"
 #include "FileSystem.h"
 #include "HelpCaptions.h"
 #include "ListClicks.h"

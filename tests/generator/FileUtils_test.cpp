@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "FileUtils.h"
 
 #include "Exceptions.h"

@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "FileSystem.h"
 
 #include <fcntl.h>

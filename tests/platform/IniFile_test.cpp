@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
