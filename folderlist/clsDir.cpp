@@ -215,7 +215,7 @@ void CDir::ReadDescriptions() {
     }
     std::string Text;
     {
-        TFileStream Stream(Path, TFileStream::Mode::OpenRead);
+        TFileStream Stream(Path);
         Text = Stream.ReadRest();
     }
     // FindFile's answer for every line, from one table of the names instead of a pass

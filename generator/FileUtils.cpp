@@ -138,7 +138,7 @@ bool DeleteDirFiles(const std::string& Dir) {
 void CopyFileTo(const std::string& Src, const std::string& Dst) {
     const std::string FullDst = ExpandFileName(Dst);
     std::vector<char> Buffer(kCopyBufSize);
-    TFileStream In(Src, TFileStream::Mode::OpenRead);
+    TFileStream In(Src);
     // Windows refuses to copy a file onto itself through the sharing rules.
     if (SameFile(Src, FullDst)) {
         throw EFCreateError(FullDst);

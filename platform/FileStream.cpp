@@ -1,6 +1,5 @@
 #include "FileStream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,56 +8,10 @@
 
 #include "DosDateTime.h"
 #include "Exceptions.h"
-#include "FileSystem.h"
 #include "FolderCalls.h"
 #include "PinnedFolder.h"
 
 namespace {
-
-int OpenHandle(const std::string& FileName, TFileStream::Mode OpenMode) {
-    using Mode = TFileStream::Mode;
-    if (FileName.empty()) {
-        return -1;
-    }
-    const bool Writes = OpenMode != Mode::OpenRead;
-    // Windows refuses to write to a read-only file, whoever asks.
-    if (Writes && IsReadOnlyFile(FileName)) {
-        return -1;
-    }
-    int Flags = O_CLOEXEC;
-    switch (OpenMode) {
-    case Mode::OpenRead:
-        Flags |= O_RDONLY;
-        break;
-    case Mode::OpenWrite:
-        Flags |= O_WRONLY;
-        break;
-    case Mode::OpenReadWrite:
-        Flags |= O_RDWR;
-        break;
-    case Mode::Create:
-        Flags |= O_RDWR | O_CREAT | O_TRUNC;
-        break;
-    case Mode::CreateNew:
-        Flags |= O_RDWR | O_CREAT | O_EXCL;
-        break;
-    }
-    if (!Writes) {
-        const TPinnedPath P = PinnedPath(FileName);
-        return P.Folder == -1 ? -1 : OpenRegularFile(P.Folder, P.Name);
-    }
-    const int Fd = OpenUnderPins(FileName, Flags);
-    if (Fd < 0) {
-        return -1;
-    }
-    // A folder opens for reading on Linux, never on Windows.
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode)) {
-        close(Fd);
-        return -1;
-    }
-    return Fd;
-}
 
 // What one Transfer moved, and whether the system refused a step.
 struct Moved {
@@ -92,12 +45,10 @@ Moved ReadUpTo(int Handle, void* Buffer, std::size_t Count) {
 
 } // namespace
 
-TFileStream::TFileStream(const std::string& FileName, Mode OpenMode) : FFileName(FileName) {
-    FHandle = OpenHandle(FileName, OpenMode);
+TFileStream::TFileStream(const std::string& FileName) : FFileName(FileName) {
+    const TPinnedPath Path = PinnedPath(FileName);
+    FHandle = FileName.empty() || Path.Folder == -1 ? -1 : OpenRegularFile(Path.Folder, Path.Name);
     if (FHandle < 0) {
-        if (OpenMode == Mode::Create || OpenMode == Mode::CreateNew) {
-            throw EFCreateError(FileName);
-        }
         throw EFOpenError(FileName);
     }
 }
@@ -152,23 +103,6 @@ std::string TFileStream::ReadRest() {
     }
 }
 
-std::size_t TFileStream::Write(const void* Buffer, std::size_t Count) {
-    const auto* Bytes = static_cast<const char*>(Buffer);
-    return Transfer(FHandle, Count,
-                    [&](std::size_t Done) { return write(FHandle, Bytes + Done, Count - Done); })
-        .Bytes;
-}
-
-void TFileStream::WriteBuffer(const void* Buffer, std::size_t Count) {
-    if (Write(Buffer, Count) != Count) {
-        throw EWriteError();
-    }
-}
-
-void TFileStream::WriteText(std::string_view Text) {
-    WriteBuffer(Text.data(), Text.size());
-}
-
 std::int64_t TFileStream::Size() const {
     struct stat St;
     if (FHandle < 0 || fstat(FHandle, &St) != 0) {
@@ -194,18 +128,12 @@ std::int64_t TFileStream::Seek(std::int64_t Position) {
     return static_cast<std::int64_t>(lseek(FHandle, static_cast<off_t>(Position), SEEK_SET));
 }
 
-void TFileStream::Flush() {
-    if (FHandle >= 0 && fsync(FHandle) != 0 && errno != EINVAL && errno != EROFS) {
-        throw EWriteError();
-    }
-}
-
 void TFileStream::Close() {
     if (FHandle < 0) {
         return;
     }
     const int Handle = std::exchange(FHandle, -1);
     if (close(Handle) != 0 && errno != EINTR) {
-        throw EWriteError();
+        throw EReadError();
     }
 }

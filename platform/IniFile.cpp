@@ -68,7 +68,7 @@ bool SameName(const std::string& A, const std::string& B) {
 // The file's text, or nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& FileName) {
     try {
-        TFileStream Stream(FileName, TFileStream::Mode::OpenRead);
+        TFileStream Stream(FileName);
         return Stream.ReadRest();
     } catch (const Exception&) {
         return std::nullopt;

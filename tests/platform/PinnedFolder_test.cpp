@@ -102,9 +102,7 @@ const TPinnedCase kPinnedCases[] = {
      },
      "mine.txt"},
     {"AReadByPath",
-     [](const std::string& Album) {
-         return TFileStream(Album + "/mine.txt", TFileStream::Mode::OpenRead).ReadRest() == "mine";
-     },
+     [](const std::string& Album) { return TFileStream(Album + "/mine.txt").ReadRest() == "mine"; },
      "mine.txt"},
     {"ADeleteByPath",
      [](const std::string& Album) {
@@ -120,8 +118,7 @@ const TPinnedCase kPinnedCases[] = {
          }
          WriteFile("here.txt");
          WriteFile(ExpandFileName("there.txt"));
-         return TFileStream("mine.txt", TFileStream::Mode::OpenRead).ReadRest() == "mine" &&
-                FileExists("there.txt");
+         return TFileStream("mine.txt").ReadRest() == "mine" && FileExists("there.txt");
      },
      "here.txt"},
 };
