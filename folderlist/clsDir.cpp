@@ -1,8 +1,5 @@
 #include "clsDir.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -11,32 +8,10 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "NewFile.h"
+#include "PinnedFolder.h"
 #include "TextUtils.h"
 
 namespace {
-
-// Restores the remembered current directory on every way out of the listing. The folder
-// is held open, so that it is found again even when its name no longer leads to it (a
-// folder removed while current has no name); its name is the fallback.
-class CurrentDirGuard {
-public:
-    CurrentDirGuard()
-        : FSaved(GetCurrentDir()), FHandle(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-    ~CurrentDirGuard() {
-        if (FHandle < 0 || fchdir(FHandle) != 0) {
-            SetCurrentDir(FSaved);
-        }
-        if (FHandle >= 0) {
-            close(FHandle);
-        }
-    }
-    CurrentDirGuard(const CurrentDirGuard&) = delete;
-    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-
-private:
-    std::string FSaved;
-    int FHandle;
-};
 
 bool IsTrimmed(char C) {
     return static_cast<unsigned char>(C) <= 32;
@@ -97,7 +72,12 @@ int CompareInts(std::int32_t A, std::int32_t B) {
 } // namespace
 
 CDir::CDir(const std::string& Dir, const std::string& Masks, const std::string& DescFile)
-    : FDir(Dir), FMasks(Masks), FDescFile(DescFile) {
+    : FFolder(std::make_unique<TPinnedFolder>(Dir, TPinnedFolder::TLastStep::Follow)), FDir(Dir),
+      FMasks(Masks), FDescFile(DescFile) {
+    // A folder that is not there is looked up by its name, as ever.
+    if (!FFolder->IsOpen()) {
+        FFolder.reset();
+    }
     Load();
 }
 
@@ -195,7 +175,7 @@ bool CDir::SaveDescriptions(const std::string& FileName) const {
 
 void CDir::Load() {
     FList.clear();
-    CurrentDirGuard Restore;
+    const TCurrentDirKeeper Restore;
     if (!SetCurrentDir(FDir)) {
         return;
     }
@@ -235,7 +215,7 @@ void CDir::ReadDescriptions() {
     }
     std::string Text;
     {
-        TFileStream Stream(Path, TFileStream::Mode::OpenRead);
+        TFileStream Stream(Path);
         Text = Stream.ReadRest();
     }
     // FindFile's answer for every line, from one table of the names instead of a pass

@@ -10,6 +10,8 @@
 
 #include "clsFile.h"
 
+class TPinnedFolder;
+
 // The masks of the picture files that both programs list.
 inline constexpr const char* kPictureMasks = "*.bmp|*.jpg|*.jpeg|*.png";
 // The name of a folder's description file.
@@ -23,8 +25,11 @@ using SortKind = std::uint8_t;
 class CDir {
 public:
     // Lists Dir (absolute or relative, with or without a final "/") by the "|"-separated
-    // Masks, then attaches the descriptions of DescFile (relative to Dir). A folder that
-    // cannot be entered gives an empty list. An error while listing or reading the
+    // Masks, then attaches the descriptions of DescFile (relative to Dir). Dir is held open
+    // (PinnedFolder.h, links on its path followed) for as long as the list lives: the
+    // listing, the description file and every later save under its name are of the folder
+    // found here, however it is renamed meanwhile. A folder that cannot be entered gives an
+    // empty list. An error while listing or reading the
     // description file (EFOpenError for a file that cannot be opened) passes out; the
     // current directory is restored on every way out.
     CDir(const std::string& Dir, const std::string& Masks, const std::string& DescFile);
@@ -63,6 +68,7 @@ private:
     void ReadDescriptions();
     void Clear();
 
+    std::unique_ptr<TPinnedFolder> FFolder;
     std::vector<std::unique_ptr<CFile>> FList;
     SortKind FSortKind = 0;
     std::string FDir;

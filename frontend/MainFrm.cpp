@@ -7,6 +7,7 @@
 #include "FileSearch.h"
 #include "FileSystem.h"
 #include "FileUtils.h"
+#include "PinnedFolder.h"
 #include "SettingsTable.h"
 #include "TextUtils.h"
 
@@ -162,6 +163,9 @@ bool TMainDlg::ValidatePage(std::int32_t Page) {
         const std::string FileName = editAlbumFileName->Text();
         const std::string Folder = editAlbumDirectory->Text();
         const std::string FilePath = Folder + "/" + FileName;
+        // The first look at the folder, before any question: what is asked about, deleted
+        // and checked here, and what the run then makes, is in the folder found now.
+        HoldAlbumFolder(Folder);
         if (!IsValidFileName(FileName)) {
             DialogService().Warning(kBadAlbumFileNameText);
             Result = false;
@@ -200,6 +204,22 @@ bool TMainDlg::ValidatePage(std::int32_t Page) {
         }
     }
     return Result;
+}
+
+void TMainDlg::HoldAlbumFolder(const std::string& Folder) {
+    FAlbumFolder.reset();
+    if (Folder.empty()) {
+        return;
+    }
+    FAlbumFolder = std::make_unique<TPinnedFolder>(Folder, TPinnedFolder::TLastStep::Follow);
+    // A folder that is not there is looked up by its name again at the next look.
+    if (!FAlbumFolder->IsOpen()) {
+        FAlbumFolder.reset();
+    }
+}
+
+void TMainDlg::ReleaseAlbumFolder() {
+    FAlbumFolder.reset();
 }
 
 void TMainDlg::editAlbumFileNameExit() {
@@ -242,6 +262,9 @@ void TMainDlg::StepPage(std::int32_t Direction) {
     const std::int32_t P = FCurrentPage;
     if (Direction == -1 && P > 1) {
         FCurrentPage = P - 1;
+        if (FCurrentPage == 1) {
+            ReleaseAlbumFolder();
+        }
         LoadPageSettings(P);
         ShowPage(FCurrentPage);
     } else if (Direction == 1 && P < 7 && ValidatePage(P)) {
@@ -273,6 +296,7 @@ void TMainDlg::btnBackClick() {
 }
 
 void TMainDlg::btnBeginClick() {
+    ReleaseAlbumFolder();
     btnBegin->setVisible(false);
     btnClose->setVisible(false);
     UpdateNavButtons();
@@ -509,6 +533,7 @@ void TMainDlg::GenerateAlbum() {
     chkBoxExitAfterGenerating->setEnabled(false);
 
     const auto AfterRun = [this] {
+        ReleaseAlbumFolder();
         UpdateNavButtons();
         btnBegin->setVisible(true);
         btnClose->setVisible(true);

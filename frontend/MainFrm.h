@@ -28,6 +28,7 @@
 #include "SpinEdit.h"
 
 class TAdvSetDlg;
+class TPinnedFolder;
 
 class TMainDlg : public TForm {
 public:
@@ -269,7 +270,14 @@ private:
     void FirstPageAnswered(bool Opened, const std::string& Page);
     void CloseNow();
 
+    // Holds the album folder from the page-1 check's first look at it to the end of the run:
+    // the questions, the deletes, the check of the folder and the run all go through the
+    // folder found then (PinnedFolder.h). Let go when page 1 is shown again and after a run.
+    void HoldAlbumFolder(const std::string& Folder);
+    void ReleaseAlbumFolder();
+
     TAdvSetDlg* FAdvSetDlg = nullptr;
+    std::unique_ptr<TPinnedFolder> FAlbumFolder;
     bool FPaintPosted = false;
     int FDesktopOpenings = 0; // open requests of first pages not yet answered
     bool FClosePending = false;

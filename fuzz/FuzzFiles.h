@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdlib.h>
 #include <string>
 #include <vector>
 
-#include "FileStream.h"
 #include "FileSystem.h"
 #include "FuzzCommon.h"
 #include "IniFile.h"
@@ -49,16 +49,15 @@ inline std::string MakeWorkFolder(const std::string& Tag) {
 }
 
 inline void WriteBytes(const std::string& Path, const std::uint8_t* Data, std::size_t Size) {
-    TFileStream Out(Path, TFileStream::Mode::Create);
-    Out.WriteBuffer(Data, Size);
-    Out.Close();
+    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+    Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
 }
 
 #ifdef LV_FUZZ_HAS_FOLDERLIST
 // The pictures the description file can describe.
 inline void PrepareDescriptionFolder(const std::string& Folder) {
     for (const char* Name : {"a.jpg", "B.png", "c d.bmp", "\xC3\xA5.jpg"}) {
-        TFileStream(Folder + "/" + Name, TFileStream::Mode::Create).Close();
+        std::ofstream(Folder + "/" + Name, std::ios::binary | std::ios::trunc);
     }
 }
 

@@ -113,17 +113,21 @@ void Generate() {
     const std::string SubFolder = S.ThumbDirectory;
     S.AlbumDirectory = AddBackslash(S.AlbumDirectory);
     S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
+    // The run's one look at its folder, links on the way followed as the user chose them (the
+    // front end's page check has held it since its own look; this pin is then of that same
+    // folder). Everything the run does from here on goes through its descriptor, the current
+    // directory too, so that the folder renamed, or swapped for another one, or a folder
+    // above it renamed, changes nothing the run reads, deletes or writes.
+    const TPinnedFolder AlbumFolder(S.AlbumDirectory, TPinnedFolder::TLastStep::Follow);
     if (!SetCurrentDir(S.AlbumDirectory)) {
         AddError("Error in: generate.setcurrentdir (src_directory) ");
         FinishRun();
         return;
     }
-    // The folder as the listing writes its paths (absolute, links resolved), so that files
+    // The name the folder is held under, as the listing writes its paths, so that files
     // already in the thumbnail folder are recognised as taken.
     S.AlbumDirectory = AddBackslash(GetCurrentDir());
     S.ThumbDirectory = AddBackslash(S.AlbumDirectory + SubFolder);
-    // The album goes into the folder found here, however its path is changed meanwhile.
-    const TPinnedFolder AlbumFolder(S.AlbumDirectory);
 
     SetProgress(0, "Initializing...");
     if (!AnyFileExists(kPictureMasks)) {
@@ -134,8 +138,13 @@ void Generate() {
     CreateDir(S.ThumbDirectory);
     // Everything the run writes into the thumbnail folder goes into the folder found here
     // (in the album's folder), never through a link that a neighbour puts in its place
-    // meanwhile, nor through a link that stands there already.
+    // meanwhile; a link that stands there already is refused.
     const TPinnedFolder ThumbFolder(S.ThumbDirectory);
+    if (ThumbFolder.IsLink()) {
+        AddError("Thumbnail directory " + S.ThumbDirectory + " is a symbolic link.");
+        FinishRun();
+        return;
+    }
     if (S.EraseExistingFiles) {
         ShowStatus("Cleaning thumbnail directory (this may take a while)...");
         if (!DeleteDirFiles(S.ThumbDirectory)) {

@@ -1,6 +1,5 @@
 #include "FileUtils.h"
 
-#include "DosDateTime.h"
 #include "Exceptions.h"
 #include "FileSearch.h"
 #include "FileStream.h"
@@ -10,8 +9,6 @@
 #include "UrlUtils.h"
 #include "Utf8.h"
 #include "clsDir.h"
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -25,13 +22,6 @@ std::string PrefixPattern(const std::string& Path) {
         return "";
     }
     return ExtractFilePath(Path) + Base + "*" + ExtractFileExt(Path);
-}
-
-bool SameFile(const std::string& A, const std::string& B) {
-    struct stat SA{};
-    struct stat SB{};
-    return ::stat(A.c_str(), &SA) == 0 && ::stat(B.c_str(), &SB) == 0 && SA.st_dev == SB.st_dev &&
-           SA.st_ino == SB.st_ino;
 }
 
 } // namespace
@@ -148,7 +138,7 @@ bool DeleteDirFiles(const std::string& Dir) {
 void CopyFileTo(const std::string& Src, const std::string& Dst) {
     const std::string FullDst = ExpandFileName(Dst);
     std::vector<char> Buffer(kCopyBufSize);
-    TFileStream In(Src, TFileStream::Mode::OpenRead);
+    TFileStream In(Src);
     // Windows refuses to copy a file onto itself through the sharing rules.
     if (SameFile(Src, FullDst)) {
         throw EFCreateError(FullDst);
@@ -163,13 +153,12 @@ void CopyFileTo(const std::string& Src, const std::string& Dst) {
             break;
         }
     }
-    In.Close();
     // Date, then attributes, on the copy itself before it takes its name; neither reports.
-    struct stat Source{};
-    if (::stat(Src.c_str(), &Source) == 0) {
-        Out.SetDate(UnixTimeToPacked(Source.st_mtime));
-        Out.SetPermissions(Source.st_mode & 07777);
-    }
+    // As cp without -p: the copy belongs to whoever runs the program, so it never carries
+    // the setuid, setgid or sticky bit of a file someone else owns.
+    Out.SetDate(In.Age());
+    Out.SetPermissions(In.Permissions() & 0777);
+    In.Close();
     Out.Commit();
 }
 

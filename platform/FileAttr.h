@@ -15,3 +15,6 @@ bool StatEntry(const std::string& Path, struct stat& St);
 // value PackedTime (local time) and leave the access time; False when it holds no valid
 // date.
 bool PackedModificationTimes(std::int32_t PackedTime, struct timespec (&Times)[2]);
+// Status of the entry Name of the open folder Folder, following links; a dangling link
+// reports the link itself.
+bool StatEntry(int Folder, const std::string& Name, struct stat& St);

@@ -1,15 +1,17 @@
 #include "FileSearch.h"
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "DosDateTime.h"
 #include "FileAttr.h"
 #include "FileSystem.h"
+#include "FolderCalls.h"
 #include "FolderIndex.h"
+#include "PinnedFolder.h"
 #include "Utf8.h"
 
 namespace {
@@ -53,16 +55,12 @@ bool MatchChars(const std::vector<long>& Name, const std::vector<long>& Pattern,
     return P == PatternLength;
 }
 
-struct DirCloser {
-    void operator()(DIR* D) const { closedir(D); }
-};
-
-// Appends the entry Name of Folder when it can be looked at and the folder filter lets
-// it pass.
-void Report(std::vector<TSearchRec>& Result, const std::string& Folder, const std::string& Name,
+// Appends the entry Name of the open folder Folder when it can be looked at and the folder
+// filter lets it pass.
+void Report(std::vector<TSearchRec>& Result, int Folder, const std::string& Name,
             bool WithFolders) {
     struct stat St;
-    if (!StatEntry(Folder + Name, St)) {
+    if (!StatEntry(Folder, Name, St)) {
         return; // gone between the listing and the look
     }
     const bool IsFolder = S_ISDIR(St.st_mode);
@@ -82,8 +80,8 @@ void Report(std::vector<TSearchRec>& Result, const std::string& Folder, const st
 // letter case. When the folder index shows at most one of them, that one alone is what
 // the listing would report, so it is looked at without listing. With two or more, the
 // listing's order decides which comes first, and only the listing knows it.
-bool SearchExactName(std::vector<TSearchRec>& Result, const std::string& Folder,
-                     const std::string& Mask, bool WithFolders) {
+bool SearchExactName(std::vector<TSearchRec>& Result, int Folder, const std::string& Mask,
+                     bool WithFolders) {
     if (Mask.find_first_of("*?") != std::string::npos) {
         return false;
     }
@@ -108,21 +106,25 @@ bool SearchExactName(std::vector<TSearchRec>& Result, const std::string& Folder,
 
 std::vector<TSearchRec> Search(const std::string& Pattern, bool WithFolders) {
     std::vector<TSearchRec> Result;
-    const std::string Folder = ExtractFilePath(Pattern);
     const std::string Mask = ExtractFileName(Pattern);
-    if (Mask.empty() || SearchExactName(Result, Folder, Mask, WithFolders)) {
+    if (Mask.empty()) {
         return Result;
     }
-    std::unique_ptr<DIR, DirCloser> Dir(opendir(Folder.empty() ? "." : Folder.c_str()));
-    if (!Dir) {
+    // The folder opened once: the listing and every look are of that very folder.
+    const std::string Folder = ExtractFilePath(Pattern);
+    const int Fd = OpenUnderPins(Folder.empty() ? std::string(".") : Folder,
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) {
         return Result;
     }
-    while (const dirent* Entry = readdir(Dir.get())) {
-        const std::string Name = Entry->d_name;
-        if (Name != "." && Name != ".." && MatchesMask(Name, Mask)) {
-            Report(Result, Folder, Name, WithFolders);
+    if (!SearchExactName(Result, Fd, Mask, WithFolders)) {
+        for (const std::string& Name : ListFolder(Fd).value_or(std::vector<std::string>())) {
+            if (MatchesMask(Name, Mask)) {
+                Report(Result, Fd, Name, WithFolders);
+            }
         }
     }
+    close(Fd);
     return Result;
 }
 

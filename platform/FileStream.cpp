@@ -1,67 +1,17 @@
 #include "FileStream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
+#include "DosDateTime.h"
 #include "Exceptions.h"
-#include "FileSystem.h"
+#include "FolderCalls.h"
+#include "PinnedFolder.h"
 
 namespace {
-
-int OpenHandle(const std::string& FileName, TFileStream::Mode OpenMode) {
-    using Mode = TFileStream::Mode;
-    if (FileName.empty()) {
-        return -1;
-    }
-    const bool Writes = OpenMode != Mode::OpenRead;
-    // Windows refuses to write to a read-only file, whoever asks.
-    if (Writes && IsReadOnlyFile(FileName)) {
-        return -1;
-    }
-    int Flags = O_CLOEXEC;
-    switch (OpenMode) {
-    case Mode::OpenRead:
-        Flags |= O_RDONLY;
-        break;
-    case Mode::OpenWrite:
-        Flags |= O_WRONLY;
-        break;
-    case Mode::OpenReadWrite:
-        Flags |= O_RDWR;
-        break;
-    case Mode::Create:
-        Flags |= O_RDWR | O_CREAT | O_TRUNC;
-        break;
-    case Mode::CreateNew:
-        Flags |= O_RDWR | O_CREAT | O_EXCL;
-        break;
-    }
-    // Reading takes regular files only: a named pipe would wait for a writer, a device
-    // might never end. The open itself must not wait either, so it does not block, and
-    // the check is made on what was opened, not on the name.
-    if (!Writes) {
-        Flags |= O_NONBLOCK;
-    }
-    int Fd;
-    do {
-        Fd = open(FileName.c_str(), Flags, 0666);
-    } while (Fd < 0 && errno == EINTR);
-    if (Fd < 0) {
-        return -1;
-    }
-    // A folder opens for reading on Linux, never on Windows.
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || S_ISDIR(St.st_mode) || (!Writes && !S_ISREG(St.st_mode)) ||
-        (!Writes && fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
-        close(Fd);
-        return -1;
-    }
-    return Fd;
-}
 
 // What one Transfer moved, and whether the system refused a step.
 struct Moved {
@@ -95,12 +45,10 @@ Moved ReadUpTo(int Handle, void* Buffer, std::size_t Count) {
 
 } // namespace
 
-TFileStream::TFileStream(const std::string& FileName, Mode OpenMode) : FFileName(FileName) {
-    FHandle = OpenHandle(FileName, OpenMode);
+TFileStream::TFileStream(const std::string& FileName) : FFileName(FileName) {
+    const TPinnedPath Path = PinnedPath(FileName);
+    FHandle = FileName.empty() || Path.Folder == -1 ? -1 : OpenRegularFile(Path.Folder, Path.Name);
     if (FHandle < 0) {
-        if (OpenMode == Mode::Create || OpenMode == Mode::CreateNew) {
-            throw EFCreateError(FileName);
-        }
         throw EFOpenError(FileName);
     }
 }
@@ -155,29 +103,22 @@ std::string TFileStream::ReadRest() {
     }
 }
 
-std::size_t TFileStream::Write(const void* Buffer, std::size_t Count) {
-    const auto* Bytes = static_cast<const char*>(Buffer);
-    return Transfer(FHandle, Count,
-                    [&](std::size_t Done) { return write(FHandle, Bytes + Done, Count - Done); })
-        .Bytes;
-}
-
-void TFileStream::WriteBuffer(const void* Buffer, std::size_t Count) {
-    if (Write(Buffer, Count) != Count) {
-        throw EWriteError();
-    }
-}
-
-void TFileStream::WriteText(std::string_view Text) {
-    WriteBuffer(Text.data(), Text.size());
-}
-
 std::int64_t TFileStream::Size() const {
     struct stat St;
     if (FHandle < 0 || fstat(FHandle, &St) != 0) {
         return 0;
     }
     return static_cast<std::int64_t>(St.st_size);
+}
+
+std::int32_t TFileStream::Age() const {
+    struct stat St;
+    return FHandle >= 0 && fstat(FHandle, &St) == 0 ? UnixTimeToPacked(St.st_mtime) : -1;
+}
+
+std::uint32_t TFileStream::Permissions() const {
+    struct stat St;
+    return FHandle >= 0 && fstat(FHandle, &St) == 0 ? St.st_mode & 07777 : 0;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t Position) {
@@ -187,18 +128,12 @@ std::int64_t TFileStream::Seek(std::int64_t Position) {
     return static_cast<std::int64_t>(lseek(FHandle, static_cast<off_t>(Position), SEEK_SET));
 }
 
-void TFileStream::Flush() {
-    if (FHandle >= 0 && fsync(FHandle) != 0 && errno != EINVAL && errno != EROFS) {
-        throw EWriteError();
-    }
-}
-
 void TFileStream::Close() {
     if (FHandle < 0) {
         return;
     }
     const int Handle = std::exchange(FHandle, -1);
     if (close(Handle) != 0 && errno != EINTR) {
-        throw EWriteError();
+        throw EReadError();
     }
 }

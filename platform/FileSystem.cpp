@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "DosDateTime.h"
 #include "FileAttr.h"
-#include "OpenFolder.h"
+#include "FolderCalls.h"
 #include "PinnedFolder.h"
 
 std::int32_t AttrFromStat(const std::string& Name, const struct stat& St) {
@@ -30,72 +29,37 @@ std::int32_t AttrFromStat(const std::string& Name, const struct stat& St) {
     return Attr;
 }
 
-bool StatEntry(const std::string& Path, struct stat& St) {
-    return stat(Path.c_str(), &St) == 0 || lstat(Path.c_str(), &St) == 0;
+bool StatEntry(int Folder, const std::string& Name, struct stat& St) {
+    return fstatat(Folder, Name.c_str(), &St, 0) == 0 ||
+           fstatat(Folder, Name.c_str(), &St, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::string GetCurrentDir() {
-    std::vector<char> Buffer(4096);
-    while (getcwd(Buffer.data(), Buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            return {};
-        }
-        Buffer.resize(Buffer.size() * 2);
-    }
-    return Buffer.data();
+bool StatEntry(const std::string& Path, struct stat& St) {
+    return StatUnderPins(Path, St, true) || StatUnderPins(Path, St, false);
 }
 
 bool SetCurrentDir(const std::string& Dir) {
-    return !Dir.empty() && chdir(Dir.c_str()) == 0;
+    return EnterFolder(Dir);
 }
 
-std::string IncludeTrailingSlash(const std::string& Dir) {
-    return !Dir.empty() && Dir.back() == '/' ? Dir : Dir + "/";
-}
+TCurrentDirKeeper::TCurrentDirKeeper()
+    : FSaved(GetCurrentDir()), FName(CurrentDirName()),
+      FHandle(OpenAt(AT_FDCWD, ".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
-std::string ExtractFileName(const std::string& Path) {
-    const std::size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
-std::string ExtractFilePath(const std::string& Path) {
-    const std::size_t Slash = Path.rfind('/');
-    return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
-}
-
-std::string ExpandFileName(const std::string& Path) {
-    const std::string Full =
-        !Path.empty() && Path[0] == '/' ? Path : IncludeTrailingSlash(GetCurrentDir()) + Path;
-    std::vector<std::string> Parts;
-    std::size_t Start = 0;
-    while (Start <= Full.size()) {
-        std::size_t End = Full.find('/', Start);
-        if (End == std::string::npos) {
-            End = Full.size();
-        }
-        const std::string Part = Full.substr(Start, End - Start);
-        if (Part == "..") {
-            if (!Parts.empty()) {
-                Parts.pop_back();
-            }
-        } else if (!Part.empty() && Part != ".") {
-            Parts.push_back(Part);
-        }
-        Start = End + 1;
+TCurrentDirKeeper::~TCurrentDirKeeper() {
+    if (FHandle >= 0 && fchdir(FHandle) == 0) {
+        SetCurrentDirName(FName);
+    } else {
+        SetCurrentDir(FSaved);
     }
-    std::string Result;
-    for (const std::string& Part : Parts) {
-        Result += "/" + Part;
+    if (FHandle >= 0) {
+        close(FHandle);
     }
-    if (Result.empty() || (Full.size() > 1 && Full.back() == '/')) {
-        Result += "/";
-    }
-    return Result;
 }
 
 bool DirectoryExists(const std::string& Path) {
     struct stat St;
-    return !Path.empty() && stat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
+    return !Path.empty() && StatUnderPins(Path, St, true) && S_ISDIR(St.st_mode);
 }
 
 bool CreateDir(const std::string& Path) {
@@ -103,54 +67,26 @@ bool CreateDir(const std::string& Path) {
 }
 
 std::int32_t FileGetAttr(const std::string& Path) {
-    std::string Name = Path;
-    while (Name.size() > 1 && Name.back() == '/') {
-        Name.pop_back();
-    }
+    const std::string Name = WithoutFinalSlash(Path);
     struct stat St;
-    if (Name.empty() || !StatEntry(Name, St)) {
+    if (Path.empty() || !StatEntry(Name, St)) {
         return -1;
     }
     return AttrFromStat(ExtractFileName(Name), St);
 }
 
-bool FileSetAttr(const std::string& Path, std::int32_t Attr) {
-    struct stat St;
-    if (Path.empty() || stat(Path.c_str(), &St) != 0) {
-        return false;
-    }
-    mode_t Mode = St.st_mode & 07777;
-    if (Attr & faReadOnly) {
-        Mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    } else {
-        Mode |= S_IWUSR;
-    }
-    return chmod(Path.c_str(), Mode) == 0;
-}
-
 bool IsReadOnlyFile(const std::string& Path) {
     struct stat St;
-    return !Path.empty() && stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) &&
+    return !Path.empty() && StatUnderPins(Path, St, true) && S_ISREG(St.st_mode) &&
            (St.st_mode & S_IWUSR) == 0;
 }
 
 std::int32_t FileAge(const std::string& Path) {
     struct stat St;
-    if (Path.empty() || stat(Path.c_str(), &St) != 0) {
+    if (Path.empty() || !StatUnderPins(Path, St, true)) {
         return -1;
     }
     return UnixTimeToPacked(St.st_mtime);
-}
-
-bool FileSetDate(const std::string& Path, std::int32_t PackedTime) {
-    struct stat St;
-    if (Path.empty() || stat(Path.c_str(), &St) != 0 || S_ISDIR(St.st_mode) ||
-        IsReadOnlyFile(Path)) {
-        return false;
-    }
-    struct timespec Times[2];
-    return PackedModificationTimes(PackedTime, Times) &&
-           utimensat(AT_FDCWD, Path.c_str(), Times, 0) == 0;
 }
 
 bool PackedModificationTimes(std::int32_t PackedTime, struct timespec (&Times)[2]) {
@@ -167,17 +103,29 @@ bool PackedModificationTimes(std::int32_t PackedTime, struct timespec (&Times)[2
 
 bool DeleteFile(const std::string& Path) {
     const std::string Name = ExtractFileName(Path);
-    return !Name.empty() && TOpenFolder::Resolved(ExtractFilePath(Path)).DeleteFile(Name);
+    if (Name.empty()) {
+        return false;
+    }
+    const std::string Folder = ExtractFilePath(Path);
+    const int Fd =
+        OpenUnderPins(Folder.empty() ? std::string(".") : Folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool Deleted = Fd >= 0 && DeleteEntry(Fd, Name);
+    if (Fd >= 0) {
+        close(Fd);
+    }
+    return Deleted;
 }
 
 bool IsSymbolicLink(const std::string& Path) {
-    std::string Name = Path;
-    // "link/" would name the folder the link leads to.
-    while (Name.size() > 1 && Name.back() == '/') {
-        Name.pop_back();
-    }
     struct stat St;
-    return !Name.empty() && lstat(Name.c_str(), &St) == 0 && S_ISLNK(St.st_mode);
+    return !Path.empty() && StatUnderPins(Path, St, false) && S_ISLNK(St.st_mode);
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+    struct stat SA{};
+    struct stat SB{};
+    return StatUnderPins(A, SA, true) && StatUnderPins(B, SB, true) && SA.st_dev == SB.st_dev &&
+           SA.st_ino == SB.st_ino;
 }
 
 std::string ProgramFolder() {

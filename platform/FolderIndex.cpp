@@ -1,6 +1,5 @@
 #include "FolderIndex.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -13,10 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <string_view>
 #include <unordered_map>
 
+#include "FolderCalls.h"
 #include "TextUtils.h"
 
 namespace {
@@ -49,10 +47,6 @@ bool NoticesEveryChange(int Fd) {
     return std::find(kLocal.begin(), kLocal.end(), Type) != kLocal.end();
 }
 
-struct FdCloser {
-    void operator()(DIR* D) const { closedir(D); }
-};
-
 class TFolderIndex {
 public:
     ~TFolderIndex() {
@@ -60,8 +54,7 @@ public:
             close(FNotify);
         }
     }
-    std::optional<std::vector<std::string>> Variants(const std::string& Folder,
-                                                     const std::string& Name);
+    std::optional<std::vector<std::string>> Variants(int Folder, const std::string& Name);
 
 private:
     struct TFolder {
@@ -95,9 +88,8 @@ private:
     void ApplyNotices();
     void Forget(std::vector<std::unique_ptr<TFolder>>::iterator It, bool WatchGone);
     void ForgetAll();
-    TFolder* Build(const std::string& Path, const struct stat& Seen);
+    TFolder* Build(int Folder, const struct stat& Seen);
 
-    std::mutex FMutex;
     int FNotify = -1;
     bool FFailed = false;
     std::string FLocale;
@@ -167,42 +159,33 @@ void TFolderIndex::ApplyNotices() {
     }
 }
 
-TFolderIndex::TFolder* TFolderIndex::Build(const std::string& Path, const struct stat& Seen) {
-    const int Fd = open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Fd < 0) {
-        return nullptr;
-    }
-    std::unique_ptr<DIR, FdCloser> Dir(fdopendir(Fd));
-    if (!Dir) {
-        close(Fd);
-        return nullptr;
-    }
-    struct stat St;
-    if (fstat(Fd, &St) != 0 || St.st_dev != Seen.st_dev || St.st_ino != Seen.st_ino ||
-        !NoticesEveryChange(Fd)) {
+TFolderIndex::TFolder* TFolderIndex::Build(int Folder, const struct stat& Seen) {
+    if (!NoticesEveryChange(Folder)) {
         return nullptr;
     }
     // The watch goes on before the listing: a change during the listing is in the
     // listing, in the notices, or in both, and applying the notices on top of the
     // listing gives the folder as it is.
-    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    const std::string Self = "/proc/self/fd/" + std::to_string(Folder);
     const int Watch = inotify_add_watch(FNotify, Self.c_str(),
                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR);
     if (Watch < 0) {
         return nullptr;
     }
+    const std::optional<std::vector<std::string>> Entries = ListFolder(Folder);
+    if (!Entries) {
+        inotify_rm_watch(FNotify, Watch);
+        return nullptr;
+    }
     // A watch number already in use is the same folder under a record not yet dropped.
     std::erase_if(FFolders, [&](const auto& F) { return F->Watch == Watch; });
-    auto Folder = std::make_unique<TFolder>();
-    Folder->Dev = St.st_dev;
-    Folder->Ino = St.st_ino;
-    Folder->Watch = Watch;
-    while (const dirent* Entry = readdir(Dir.get())) {
-        const std::string_view EntryName = Entry->d_name;
-        if (EntryName != "." && EntryName != "..") {
-            Folder->Add(std::string(EntryName));
-        }
+    auto Record = std::make_unique<TFolder>();
+    Record->Dev = Seen.st_dev;
+    Record->Ino = Seen.st_ino;
+    Record->Watch = Watch;
+    for (const std::string& Entry : *Entries) {
+        Record->Add(Entry);
     }
     if (FFolders.size() >= kMaxFolders) {
         Forget(
@@ -210,13 +193,12 @@ TFolderIndex::TFolder* TFolderIndex::Build(const std::string& Path, const struct
                              [](const auto& A, const auto& B) { return A->LastUse < B->LastUse; }),
             false);
     }
-    FFolders.push_back(std::move(Folder));
+    FFolders.push_back(std::move(Record));
     return FFolders.back().get();
 }
 
-std::optional<std::vector<std::string>> TFolderIndex::Variants(const std::string& Folder,
+std::optional<std::vector<std::string>> TFolderIndex::Variants(int Folder,
                                                                const std::string& Name) {
-    const std::lock_guard<std::mutex> Lock(FMutex);
     if (!Ready()) {
         return std::nullopt;
     }
@@ -227,15 +209,14 @@ std::optional<std::vector<std::string>> TFolderIndex::Variants(const std::string
         ForgetAll();
         FLocale = Locale != nullptr ? Locale : "";
     }
-    const std::string Path = Folder.empty() ? "." : Folder;
     struct stat St;
-    if (stat(Path.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) {
+    if (fstat(Folder, &St) != 0 || !S_ISDIR(St.st_mode)) {
         return std::nullopt;
     }
     const auto It = std::find_if(FFolders.begin(), FFolders.end(), [&](const auto& F) {
         return F->Dev == St.st_dev && F->Ino == St.st_ino;
     });
-    TFolder* Found = It != FFolders.end() ? It->get() : Build(Path, St);
+    TFolder* Found = It != FFolders.end() ? It->get() : Build(Folder, St);
     if (Found == nullptr) {
         return std::nullopt;
     }
@@ -244,6 +225,7 @@ std::optional<std::vector<std::string>> TFolderIndex::Variants(const std::string
     return Bucket == Found->Buckets.end() ? std::vector<std::string>() : Bucket->second;
 }
 
+// One thread (NewFile.h).
 TFolderIndex& Index() {
     static TFolderIndex Index;
     return Index;
@@ -251,7 +233,6 @@ TFolderIndex& Index() {
 
 } // namespace
 
-std::optional<std::vector<std::string>> CaseVariants(const std::string& Folder,
-                                                     const std::string& Name) {
+std::optional<std::vector<std::string>> CaseVariants(int Folder, const std::string& Name) {
     return Index().Variants(Folder, Name);
 }

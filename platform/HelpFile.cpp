@@ -272,7 +272,7 @@ std::optional<CHelpFile> CHelpFile::Load(const std::string& Path) {
     // waiting on it.
     std::string Text;
     try {
-        TFileStream In(Path, TFileStream::Mode::OpenRead);
+        TFileStream In(Path);
         char Buffer[65536];
         for (std::size_t N = sizeof Buffer; N == sizeof Buffer;) {
             N = In.ReadSome(Buffer, sizeof Buffer);

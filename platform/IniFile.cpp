@@ -85,7 +85,7 @@ bool SameName(std::string_view A, std::string_view B) {
 // The file's text, or nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& FileName) {
     try {
-        TFileStream Stream(FileName, TFileStream::Mode::OpenRead);
+        TFileStream Stream(FileName);
         // In one piece as large as the file, rather than in a string that grows (and is
         // copied again) as the reads come in; what a writer adds meanwhile comes after.
         std::string Text(std::size_t(std::max<std::int64_t>(Stream.Size(), 0)), '\0');
@@ -200,9 +200,13 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key,
                            const std::string& Value) const {
     const std::string CleanValue = Value.substr(0, Value.find_first_of(std::string("\r\n\0", 3)));
     const std::optional<std::string> Old = ReadText(FFileName);
-    const bool Existed = FileGetAttr(FFileName) >= 0;
-    if (Existed && !Old) {
-        throw EWriteError::UnableToWrite(FFileName); // a folder, or unreadable
+    // A folder, or a file that cannot be read, is not overwritten with a text that lost its
+    // content. A link that leads to no file (dangling, or to a folder) holds no content: it is
+    // replaced like a link to a file, never written through.
+    const std::int32_t Attr = FileGetAttr(FFileName);
+    const bool LinkToNoFile = IsSymbolicLink(FFileName) && (Attr & faArchive) == 0;
+    if (Attr >= 0 && !Old && !LinkToNoFile) {
+        throw EWriteError::UnableToWrite(FFileName);
     }
     std::string Text = Old.value_or(std::string());
     const std::string Entry = Key + "=" + CleanValue;

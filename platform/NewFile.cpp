@@ -4,22 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <optional>
 #include <utility>
 
 #include "Exceptions.h"
 #include "FileAttr.h"
-#include "FileSystem.h"
+#include "FolderCalls.h"
 #include "NewFileTemporaries.h"
+#include "PathText.h"
 #include "PinnedFolder.h"
 
 namespace {
 
 constexpr int kNameAttempts = 100;
 
-std::atomic<unsigned> Serial{0};
+// One thread (NewFile.h).
+unsigned Serial = 0;
 
 int OpenFolder(const std::string& FileName) {
     // A folder that the run pinned is taken as it was when the pin was made.
@@ -68,13 +69,11 @@ TNewFile::TNewFile(const std::string& FileName)
     RemoveStaleTemporaries(FFolder, FName);
     // A file without a name, which nothing but this object can reach and which vanishes
     // with the process; where the file system has none, a temporary of its own.
-    do {
-        FHandle = openat(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    } while (FHandle < 0 && errno == EINTR);
+    FHandle = OpenAt(FFolder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     for (int Attempt = 0; FHandle < 0 && Attempt < kNameAttempts; ++Attempt) {
         const std::string Temporary = TemporaryName(FName, Serial++);
-        FHandle = openat(FFolder, Temporary.c_str(),
-                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        FHandle =
+            OpenAt(FFolder, Temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (FHandle >= 0) {
             FTemporary = Temporary;
         } else if (errno != EEXIST && errno != EINTR) {

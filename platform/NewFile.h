@@ -12,6 +12,12 @@
 // when it is long), so that it never matches the picture masks or looks like a page of
 // the album. A save that is killed can leave one behind: each save removes those of its
 // own final name that processes no longer running left in the folder.
+//
+// Threads: both programs reach files from their one thread, the user-interface thread. The
+// file modules of this layer (this one, NewFileTemporaries, PinnedFolder, FolderIndex,
+// PathText's current directory name) keep process-wide state on that understanding, with no
+// lock and nothing atomic; a second thread that reaches files would need one lock for them
+// all.
 #pragma once
 
 #include <cstddef>

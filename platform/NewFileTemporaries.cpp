@@ -1,6 +1,5 @@
 #include "NewFileTemporaries.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,10 +9,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "FolderCalls.h"
 #include "Utf8.h"
 
 namespace {
@@ -98,7 +97,6 @@ private:
     static void List(int Folder, TFolderRecord& Record);
     static void Remember(TFolderRecord& Record, const struct stat& St);
 
-    std::mutex FMutex;
     std::uint64_t FClock = 0;
     std::vector<std::unique_ptr<TFolderRecord>> FFolders;
 };
@@ -130,28 +128,15 @@ void TTemporaries::Remember(TFolderRecord& Record, const struct stat& St) {
 
 void TTemporaries::List(int Folder, TFolderRecord& Record) {
     Record.ByStem.clear();
-    const int Copy = openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Copy < 0) {
-        return;
-    }
-    struct DirCloser {
-        void operator()(DIR* D) const { closedir(D); }
-    };
-    const std::unique_ptr<DIR, DirCloser> Dir(fdopendir(Copy));
-    if (!Dir) {
-        close(Copy);
-        return;
-    }
-    while (const dirent* Entry = readdir(Dir.get())) {
+    for (const std::string& Entry : ListFolder(Folder).value_or(std::vector<std::string>())) {
         TTemporary Parsed;
-        if (ParseTemporary(Entry->d_name, Parsed)) {
-            Record.ByStem[Parsed.Stem].push_back(Entry->d_name);
+        if (ParseTemporary(Entry, Parsed)) {
+            Record.ByStem[Parsed.Stem].push_back(Entry);
         }
     }
 }
 
 void TTemporaries::RemoveStale(int Folder, const std::string& Name) {
-    const std::lock_guard<std::mutex> Lock(FMutex);
     struct stat St;
     if (fstat(Folder, &St) != 0) {
         return;
@@ -195,7 +180,6 @@ void TTemporaries::RemoveStale(int Folder, const std::string& Name) {
 }
 
 void TTemporaries::NoteChange(int Folder) {
-    const std::lock_guard<std::mutex> Lock(FMutex);
     struct stat St;
     if (fstat(Folder, &St) != 0) {
         return;
@@ -205,6 +189,7 @@ void TTemporaries::NoteChange(int Folder) {
     }
 }
 
+// One thread (NewFile.h).
 TTemporaries& Temporaries() {
     static TTemporaries Instance;
     return Instance;

@@ -8,12 +8,13 @@
 
 class TOpenFolder {
 public:
-    // Opens Folder (a final "/" ignored; empty for the current directory). The folders
-    // above it are reached as its path says, but the last step never follows a link: a
-    // Folder that is itself a symbolic link is not opened, and IsLink() tells so.
+    // Opens Folder (a final "/" ignored; empty for the current directory) through the pins
+    // (PinnedFolder.h). The folders above it are reached as its path says, but the last step
+    // never follows a link: a Folder that is itself a symbolic link is not opened, and
+    // IsLink() tells so.
     explicit TOpenFolder(const std::string& Folder);
-    // A folder the user named, whose path may run through links (the user's choice): the
-    // path is resolved once (realpath), and the folder found is opened as above.
+    // A folder the user named, whose path may run through links (the user's choice): opened
+    // in one step, a link at its end followed as well.
     static TOpenFolder Resolved(const std::string& Folder);
     ~TOpenFolder();
     TOpenFolder(TOpenFolder&& Other) noexcept;
@@ -32,9 +33,7 @@ public:
     // True when Name is a folder as the directory search reports one (a link to a folder
     // too); False for anything else and for a missing entry.
     bool IsFolder(const std::string& Name) const;
-    // Deletes the entry Name with the rules of DeleteFile (FileSystem.h): a folder, a
-    // missing entry and a read-only regular file give False; a symbolic link goes itself,
-    // never what it leads to.
+    // Deletes the entry Name (DeleteEntry, FolderCalls.h).
     bool DeleteFile(const std::string& Name) const;
     // Creates Name as a new, empty file and closes it; False when anything of that name
     // exists already (O_EXCL: a link under that name is never followed) or the folder
@@ -43,7 +42,7 @@ public:
 
 private:
     TOpenFolder() = default;
-    void Open(const std::string& Folder);
+    void Open(const std::string& Folder, int Follow);
 
     int FHandle = -1;
     bool FIsLink = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks or applies the code style (README, "Code style") over every tracked *.cpp and *.h.
 #
-#   scripts/style.sh check          formatting, Qt lookups and names; lists what differs, fails if
-#                                   anything does (check-format: the first two, seconds)
+#   scripts/style.sh check          formatting, Qt lookups, file calls and names; lists what
+#                                   differs, fails if anything does (check-format: the first
+#                                   three, seconds)
 #   scripts/style.sh apply          names first (clang-tidy fixes), then formatting
 #   scripts/style.sh check-format | apply-format | check-names | apply-names | review-names
 #
@@ -196,11 +197,15 @@ apply_names() {
   echo "Names applied."
 }
 
+# Product code writes and deletes files only through platform's descriptor-based modules.
+check_file_calls() { python3 scripts/check-file-calls.py .; }
+
 case ${1:-} in
   check)
     status=0
     check_format || status=1
     check_lookups || status=1
+    check_file_calls || status=1
     check_names || status=1
     exit $status
     ;;
@@ -215,6 +220,7 @@ case ${1:-} in
     status=0
     check_format || status=1
     check_lookups || status=1
+    check_file_calls || status=1
     exit $status
     ;;
   apply-format) apply_format ;;

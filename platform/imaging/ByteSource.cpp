@@ -1,6 +1,8 @@
 #include "ByteSource.h"
 
+#include "FolderCalls.h"
 #include "ImagingErrors.h"
+#include "PinnedFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,13 +25,13 @@ bool TMemorySource::Read(std::uint64_t Offset, void* Buffer, std::size_t Count) 
     return true;
 }
 
-// Only regular files are pictures. The open never waits (a FIFO or a device would block a
-// plain open or read for ever); what it opened is then checked, so a name swapped for a FIFO
-// in between cannot block either.
+// Only regular files are pictures, opened without waiting (OpenRegularFile), through the
+// pins: a picture of a held folder is read from that folder.
 TFileSource::TFileSource(const std::string& FileName) {
-    FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const TPinnedPath Path = PinnedPath(FileName);
+    FFd = Path.Folder == -1 ? -1 : OpenRegularFile(Path.Folder, Path.Name);
     struct stat St{};
-    if (FFd < 0 || ::fstat(FFd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    if (FFd < 0 || ::fstat(FFd, &St) != 0) {
         if (FFd >= 0) {
             ::close(FFd);
         }

@@ -196,7 +196,7 @@ private:
                 // device: the dialog would wait for a writer that never comes.
                 QPixmap P;
                 try {
-                    TFileStream In(StdStr(Path), TFileStream::Mode::OpenRead);
+                    TFileStream In(StdStr(Path));
                     const std::string Bytes = In.ReadRest();
                     P.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()),
                                    static_cast<uint>(Bytes.size()));

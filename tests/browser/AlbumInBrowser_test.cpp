@@ -3,6 +3,7 @@
 // beside the album loads the pages in frames and writes what it measured into its DOM,
 // which Chromium dumps at the end.
 #include "AlbumInBrowser.h"
+#include "FileAttrs.h"
 #include "FileUtils.h"
 #include "TestPictures.h"
 

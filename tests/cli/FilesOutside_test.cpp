@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <string>
 
 #include "FolderSwap.h"
@@ -20,6 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOutside = "not the album's";
+// Runs beside a neighbour who exchanges folders: fewer under the sanitizers, where each run
+// costs several times as much and the pins' own tests cover the same code.
+constexpr int kNeighbourRuns = LV_NEIGHBOUR_RUNS;
 
 class FilesOutside : public TProgramsTest {
 protected:
@@ -52,17 +57,69 @@ protected:
         return fs::is_regular_file(fs::symlink_status(Path)) &&
                ReadTestFile(Path).rfind("\xFF\xD8", 0) == 0;
     }
-    // True for the names of the pictures and of Elsewhere()'s files.
-    static bool IsGiven(const fs::path& Path) {
-        const std::string Name = Path.filename();
-        return Name.rfind("keep", 0) == 0 ||
-               (Name.size() == 8 && Name[0] == 'p' && Path.extension() == ".jpg");
+    // The album's own pictures own1.jpg, own2.jpg and own3.jpg in the picture folder.
+    void OwnPictures() {
+        for (const char* Name : {"own1.jpg", "own2.jpg", "own3.jpg"}) {
+            Picture(Name);
+        }
     }
-    // The files of Folder (and below it) that the test did not put there.
-    static int MadeFiles(const std::string& Folder) {
-        return static_cast<int>(
-            std::count_if(fs::recursive_directory_iterator(Folder), {},
-                          [](const auto& Entry) { return !IsGiven(Entry.path()); }));
+    // Another album of the same user at Folder: its pictures, thumbnails, descriptions and
+    // pages. Its album file makes a run that looks at it first ask to overwrite it (No,
+    // where nobody sees the box): nothing in it may ever change.
+    static std::string OtherAlbum(const std::string& Folder) {
+        fs::create_directories(Folder + "/lvdata");
+        for (const char* Name : {"theirs1.jpg", "theirs2.jpg"}) {
+            fs::copy_file(LV_TESTDATA_DIR "/libjpeg-turbo-testimages/testorig.jpg",
+                          Folder + "/" + Name);
+            WriteTestFile(Folder + "/lvdata/" + Name, "their thumbnail");
+        }
+        WriteTestFile(Folder + "/imgdesc.dat", "theirs1.jpg|their description\r\n");
+        WriteTestFile(Folder + "/_cat.html", "their album");
+        WriteTestFile(Folder + "/_cat001.html", "their earlier page");
+        return Folder;
+    }
+    // Runs velaro on Album again and again while a neighbour exchanges SwapA with SwapB (a
+    // link that leads to Other or to the folder above it). Other stays as it was, byte for
+    // byte; each run either makes the whole album in Album from its own pictures, or ends
+    // with status 1 and says why.
+    void RunsBesideANeighbour(const std::string& Album, const std::string& SwapA,
+                              const std::string& SwapB, const std::string& Other) {
+        const std::map<std::string, std::string> OtherBefore = FolderSnapshot(Other);
+        int Complete = 0;
+        for (int Run = 0; Run < kNeighbourRuns; ++Run) {
+            SCOPED_TRACE(Run);
+            for (const auto& Entry : fs::directory_iterator(Album)) {
+                if (Entry.path().filename().string().rfind("own", 0) != 0) {
+                    fs::remove_all(Entry.path());
+                }
+            }
+            TOutcome O;
+            {
+                const TFolderSwapper Neighbour(SwapA, SwapB);
+                O = RunProgram(Velaro(), Given(Album));
+            }
+            ASSERT_FALSE(O.TimedOut) << Describe(O);
+            ASSERT_EQ(O.Signal, 0) << Describe(O);
+            ASSERT_TRUE(FolderSnapshot(Other) == OtherBefore) << "the other album changed\n"
+                                                              << Describe(O);
+            if (O.Status != 0) {
+                // Looked at while the name led to the other album: its album file is asked
+                // about, and No ends the check.
+                ASSERT_EQ(O.Status, 1) << Describe(O);
+                ASSERT_TRUE(Contains(O.Err, kOverwriteQuestion)) << Describe(O);
+                continue;
+            }
+            ++Complete;
+            const std::string Page = ReadTestFile(Album + "/_cat.html");
+            for (const char* Name : {"own1.jpg", "own2.jpg", "own3.jpg"}) {
+                ASSERT_TRUE(Contains(Page, Name)) << Name << "\n" << Describe(O);
+                ASSERT_TRUE(IsJpeg(Album + "/lvdata/" + Name)) << Name;
+            }
+            ASSERT_FALSE(Contains(Page, "theirs")) << Describe(O);
+        }
+        // Both outcomes come up; a run that never completes would test nothing.
+        EXPECT_GT(Complete, 0);
+        std::cout << Complete << " of " << kNeighbourRuns << " runs complete\n";
     }
     static bool NoTemporaries(const std::string& Folder) {
         for (const auto& Entry : fs::directory_iterator(Folder)) {
@@ -167,7 +224,7 @@ TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheThumbnailFolder) {
         // Found as the folder it gets cleaned; found as the link it does not. Whatever the
         // run found when it began, nothing it writes lands in the other folder.
         EXPECT_TRUE(O.Status == 0 || Contains(O.Err, "not completely cleaned up") ||
-                    Contains(O.Err, "Cannot create file"))
+                    Contains(O.Err, "is a symbolic link."))
             << Describe(O);
         ASSERT_EQ(ElsewhereKept(), 3);
         ASSERT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 3);
@@ -175,36 +232,20 @@ TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheThumbnailFolder) {
 }
 
 TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsThePictureFolder) {
-    Pictures(10);
-    const std::string Other = Elsewhere();
+    OwnPictures();
+    const std::string Other = OtherAlbum(Dir / "other");
     fs::create_directory_symlink(Other, Dir / "swap");
-    // The folder is at risk from where the run resolves it to where it has pinned it: a
-    // short time, which the neighbour hits in about one run of ten.
-    for (int Run = 0; Run < 40; ++Run) {
-        SCOPED_TRACE(Run);
-        for (const std::string& Folder : {Pics, Other}) {
-            for (const auto& Entry : fs::directory_iterator(Folder)) {
-                if (!IsGiven(Entry.path())) {
-                    fs::remove_all(Entry.path());
-                }
-            }
-        }
-        TOutcome O;
-        {
-            const TFolderSwapper Neighbour(Pics, Dir / "swap");
-            O = RunProgram(Velaro(), Given(Pics));
-        }
-        ASSERT_FALSE(O.TimedOut) << Describe(O);
-        EXPECT_EQ(O.Signal, 0) << Describe(O);
-        // The album goes whole into the one folder that the path named when the run began.
-        const int InPictures = MadeFiles(Pics);
-        const int InOther = MadeFiles(Other);
-        EXPECT_TRUE(InPictures == 0 || InOther == 0)
-            << InPictures << " files made in the picture folder, " << InOther
-            << " in the other one\n"
-            << Describe(O);
-        ASSERT_EQ(ElsewhereKept(), 3);
-    }
+    RunsBesideANeighbour(Pics, Pics, Dir / "swap", Other);
+}
+
+TEST_F(FilesOutside, TheRunHoldsWhileANeighbourSwapsTheFolderAboveThePictureFolder) {
+    const std::string Album = Dir / "up/pics";
+    fs::create_directories(Dir / "up");
+    OwnPictures();
+    fs::rename(Pics, Album);
+    const std::string Other = OtherAlbum(Dir / "otherup/pics");
+    fs::create_directory_symlink(Dir / "otherup", Dir / "upswap");
+    RunsBesideANeighbour(Album, Dir / "up", Dir / "upswap", Other);
 }
 
 } // namespace

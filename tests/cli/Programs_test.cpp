@@ -132,9 +132,10 @@ TEST_F(Programs, AThumbnailFolderThatIsALinkIsNeitherCleanedNorWrittenThrough) {
     const TOutcome O = RunProgram(Velaro(), Given(Pics));
     ASSERT_FALSE(O.TimedOut) << Describe(O);
     EXPECT_EQ(O.Status, 1) << Describe(O);
-    // Neither the thumbnail nor the picture page goes where the link leads: the page's
-    // error ends the run.
-    EXPECT_TRUE(Contains(O.Err, "Lumivar: Cannot create file " + Pics + "/lvdata/a.html")) << O.Err;
+    // Nothing goes where the link leads, and the log says why nothing was made.
+    EXPECT_TRUE(Contains(O.Err, "Thumbnail directory " + Pics + "/lvdata/ is a symbolic link.\n"))
+        << O.Err;
+    EXPECT_FALSE(fs::exists(Pics + "/_cat.html"));
     EXPECT_EQ(ReadTestFile(Dir / "elsewhere/keep.txt"), "not the album's");
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 1);
 }

@@ -28,6 +28,7 @@
 #include "CheckBox.h"
 #include "Dialogs.h"
 #include "DosDateTime.h"
+#include "FileAttrs.h"
 #include "FileSystem.h"
 #include "HangLimit.h"
 #include "HelpCaptions.h"

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Exceptions.h"
+#include "FileAttrs.h"
 #include "FileSystem.h"
 #include "TestFiles.h"
 #include "clsDir.h"

@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "clsDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Stepping between pages with their reloads, the walk of Finish, Begin, Close, Help and
 // the choosers with their colour memory.
+#include "FileAttrs.h"
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"

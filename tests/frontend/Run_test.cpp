@@ -1,6 +1,7 @@
 // A run from the Finish button through the dialog: progress, Cancel from inside the
 // message pump, the error-log box, the browser request and the save, the after-run
 // state, and an error raised inside the run.
+#include "FileAttrs.h"
 #include "MainDlgFixture.h"
 
 #include "BoxWatcher.h"

@@ -1,5 +1,6 @@
 // "Settings.ini": defaults without a file, odd stored values, the save and the round
 // trip, the "Use default values" re-entry and the multiple-files handler.
+#include "FileAttrs.h"
 #include "MainDlgFixture.h"
 
 #include "AdvsetFrm.h"

@@ -1,4 +1,5 @@
 #include "AlbumItems.h"
+#include "FileAttrs.h"
 
 #include "ClientUI.h"
 #include "FileSystem.h"

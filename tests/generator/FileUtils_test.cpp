@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "FileUtils.h"
 
 #include "Exceptions.h"
@@ -317,6 +318,24 @@ TEST_F(FileUtilsDisk, CopyFileToCopiesContentDateAndAttributes) {
     WriteTestFile(T / "long.txt", std::string(10000, 'z'));
     CopyFileTo(T / "ro.jpg", T / "long.txt");
     EXPECT_EQ(ReadTestFile(T / "long.txt"), "data");
+}
+
+TEST_F(FileUtilsDisk, ACopyNeverCarriesSetuidSetgidOrSticky) {
+    // As cp without -p: the copy belongs to whoever copies, so the bits would lend them the
+    // rights of the copier. The permission bits themselves are kept.
+    for (const mode_t Mode : {04755, 02755, 06777, 01777, 07644}) {
+        SCOPED_TRACE(Mode);
+        const std::string Src = T / "special";
+        const std::string Dst = T / "special copy";
+        WriteTestFile(Src, "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(Src.c_str(), Mode), 0);
+        CopyFileTo(Src, Dst);
+        struct stat St{};
+        ASSERT_EQ(::stat(Dst.c_str(), &St), 0);
+        EXPECT_EQ(St.st_mode & 07777, Mode & 0777);
+        std::filesystem::remove(Src);
+        std::filesystem::remove(Dst);
+    }
 }
 
 std::string MessageOf(const std::string& Src, const std::string& Dst) {

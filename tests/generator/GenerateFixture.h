@@ -6,6 +6,7 @@
 #include "Album.h"
 #include "AlbumItems.h"
 #include "ClientUI.h"
+#include "FileAttrs.h"
 #include "FileSystem.h"
 #include "GoldenFiles.h"
 #include "SampleData.h"

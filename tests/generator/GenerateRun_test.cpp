@@ -1,5 +1,6 @@
 // The generation run: its steps, messages, page names, repeated runs, cancellation,
 // errors that pass out, and the links of a finished album.
+#include "FileAttrs.h"
 #include "GenerateFixture.h"
 
 #include "Exceptions.h"

@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "FileSearch.h"
 
 #include <gtest/gtest.h>

@@ -29,57 +29,27 @@ TEST(Exceptions, CarryTheClassLibraryMessages) {
     EXPECT_STREQ(E.what(), "Cannot open file c");
 }
 
-template <typename TException>
-std::string MessageOf(const std::string& Name, TFileStream::Mode Mode) {
+std::string MessageOf(const std::string& Name) {
     try {
-        TFileStream S(Name, Mode);
-    } catch (const TException& E) {
+        TFileStream S(Name);
+    } catch (const EFOpenError& E) {
         return E.Message();
     }
     return "no error";
 }
 
-TEST(FileStream, OpenAndCreateErrorsNameTheFileAsGiven) {
+TEST(FileStream, OpenErrorsNameTheFileAsGiven) {
     TempDir Dir;
     ASSERT_TRUE(CreateDir(Dir / "sub"));
-    WriteTestFile(Dir / "file", "x");
-    using M = TFileStream::Mode;
-    EXPECT_EQ(MessageOf<EFOpenError>("missing.txt", M::OpenRead), "Cannot open file missing.txt");
-    EXPECT_EQ(MessageOf<EFOpenError>(Dir / "sub", M::OpenRead), "Cannot open file " + Dir / "sub");
-    EXPECT_EQ(MessageOf<EFOpenError>(Dir / "missing", M::OpenWrite),
-              "Cannot open file " + Dir / "missing");
-    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "sub", M::Create),
-              "Cannot create file " + Dir / "sub");
-    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "file/x", M::Create),
-              "Cannot create file " + Dir / "file/x");
-    EXPECT_EQ(MessageOf<EFCreateError>(Dir / "file", M::CreateNew),
-              "Cannot create file " + Dir / "file");
-    EXPECT_EQ(MessageOf<EFCreateError>("", M::Create), "Cannot create file ");
-}
-
-TEST(FileStream, CreateEmptiesAndOpenWriteKeeps) {
-    TempDir Dir;
-    const std::string F = Dir / "f";
-    WriteTestFile(F, "abcdef");
-    {
-        TFileStream S(F, TFileStream::Mode::OpenWrite);
-        S.WriteText("XY");
-    }
-    EXPECT_EQ(ReadTestFile(F), "XYcdef");
-    {
-        TFileStream S(F, TFileStream::Mode::Create);
-        EXPECT_EQ(S.Size(), 0);
-        S.WriteText("new");
-        S.Close();
-        S.Close();
-    }
-    EXPECT_EQ(ReadTestFile(F), "new");
+    EXPECT_EQ(MessageOf("missing.txt"), "Cannot open file missing.txt");
+    EXPECT_EQ(MessageOf(Dir / "sub"), "Cannot open file " + Dir / "sub");
+    EXPECT_EQ(MessageOf(""), "Cannot open file ");
 }
 
 TEST(FileStream, ReadsWholeAndShortAndRaisesOnShortReadBuffer) {
     TempDir Dir;
     WriteTestFile(Dir / "f", "hello");
-    TFileStream S(Dir / "f", TFileStream::Mode::OpenRead);
+    TFileStream S(Dir / "f");
     EXPECT_EQ(S.Size(), 5);
     char Buffer[8];
     EXPECT_EQ(S.Read(Buffer, 2), 2u);
@@ -87,17 +57,6 @@ TEST(FileStream, ReadsWholeAndShortAndRaisesOnShortReadBuffer) {
     EXPECT_EQ(S.Read(Buffer, 8), 0u);
     EXPECT_EQ(S.Seek(1), 1);
     EXPECT_THROW(S.ReadBuffer(Buffer, 5), EReadError);
-    EXPECT_EQ(S.Write("x", 1), 0u) << "opened for reading";
-}
-
-TEST(FileStream, AFullDiskRaisesStreamWriteError) {
-    TFileStream S("/dev/full", TFileStream::Mode::OpenWrite);
-    try {
-        S.WriteText("data");
-        FAIL() << "no error";
-    } catch (const EWriteError& E) {
-        EXPECT_EQ(E.Message(), "Stream write error");
-    }
 }
 
 // A file that is no regular file is never read: a named pipe would wait for a writer for
@@ -114,8 +73,7 @@ TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
     for (const std::string& Name : {Dir / "pipe", Dir / "link-to-pipe", SockPath,
                                     std::string("/dev/zero"), std::string("/dev/null")}) {
         SCOPED_TRACE(Name);
-        EXPECT_EQ(MessageOf<EFOpenError>(Name, TFileStream::Mode::OpenRead),
-                  "Cannot open file " + Name);
+        EXPECT_EQ(MessageOf(Name), "Cannot open file " + Name);
         EXPECT_EQ(TIniFile(Name).ReadString("Settings", "A", "default"), "default");
         EXPECT_FALSE(CHelpFile::Load(Name).has_value());
     }
@@ -124,7 +82,7 @@ TEST(FileStream, ReadingRefusesEverythingButARegularFile) {
     // A link to a regular file reads as the file.
     WriteTestFile(Dir / "plain", "text");
     ASSERT_EQ(symlink((Dir / "plain").c_str(), (Dir / "link").c_str()), 0);
-    EXPECT_EQ(TFileStream(Dir / "link", TFileStream::Mode::OpenRead).ReadRest(), "text");
+    EXPECT_EQ(TFileStream(Dir / "link").ReadRest(), "text");
 }
 
 } // namespace

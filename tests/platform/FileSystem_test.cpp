@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "FileSystem.h"
 
 #include <fcntl.h>
@@ -84,16 +85,13 @@ TEST(ReadOnlyEmulation, RefusesEveryWayOfChangingAReadOnlyFile) {
     ASSERT_TRUE(FileSetAttr(Ro, faReadOnly));
     WriteTestFile(Dir / "other.txt", "other");
 
-    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenWrite), EFOpenError);
-    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::OpenReadWrite), EFOpenError);
-    EXPECT_THROW(TFileStream(Ro, TFileStream::Mode::Create), EFCreateError);
     EXPECT_THROW(TNewFile{Ro}, EFCreateError);
     EXPECT_FALSE(DeleteFile(Ro));
     EXPECT_FALSE(FileSetDate(Ro, kMinPackedTime));
     EXPECT_EQ(ReadTestFile(Ro), "keep");
     EXPECT_EQ(FileAge(Ro), Age);
     // Reading is allowed.
-    EXPECT_EQ(TFileStream(Ro, TFileStream::Mode::OpenRead).ReadRest(), "keep");
+    EXPECT_EQ(TFileStream(Ro).ReadRest(), "keep");
     // Once writable again, the file can be deleted.
     ASSERT_TRUE(FileSetAttr(Ro, 0));
     EXPECT_TRUE(DeleteFile(Ro));
@@ -104,7 +102,7 @@ TEST(ReadOnlyEmulation, FoldersAreNotProtected) {
     ASSERT_TRUE(CreateDir(Dir / "sub"));
     ASSERT_EQ(chmod((Dir / "sub").c_str(), 0555), 0);
     // Root may create in it; the emulation does not pretend otherwise.
-    EXPECT_NO_THROW(TFileStream(Dir / "sub/new.txt", TFileStream::Mode::Create));
+    EXPECT_NO_THROW(TNewFile(Dir / "sub/new.txt").Commit());
     EXPECT_FALSE(IsReadOnlyFile(Dir / "sub"));
 }
 

@@ -1,3 +1,4 @@
+#include "FileAttrs.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,23 @@ TEST_F(IniWrite, ALinkIsReplacedAndASpecialFileNeverOpened) {
     }
     EXPECT_TRUE(std::filesystem::is_fifo(path()));
     EXPECT_EQ(FindFiles(Dir / "*").size(), 2u) << "no temporary file left";
+}
+
+TEST_F(IniWrite, ALinkThatLeadsToNoFileIsReplacedAsWell) {
+    namespace fs = std::filesystem;
+    // Dangling, and leading to a folder: neither has content to keep, and neither is written
+    // through.
+    fs::create_directory(Dir / "folder");
+    for (const std::string& Target : {Dir / "nowhere.ini", Dir / "folder"}) {
+        SCOPED_TRACE(Target);
+        fs::remove(path());
+        fs::create_symlink(Target, path());
+        TIniFile(path()).WriteString("Settings", "B", "2");
+        EXPECT_FALSE(fs::is_symlink(path()));
+        EXPECT_EQ(ReadTestFile(path()), "[Settings]\r\nB=2\r\n");
+    }
+    EXPECT_FALSE(fs::exists(Dir / "nowhere.ini"));
+    EXPECT_TRUE(fs::is_empty(Dir / "folder"));
 }
 
 // Runs Step in a child process that may write the file Path but create nothing in its

@@ -1,5 +1,6 @@
 // The one way files are written: what may stand under the final name, when the new
 // content becomes visible, what a failure leaves, and the temporaries of killed saves.
+#include "FileAttrs.h"
 #include "NewFile.h"
 
 #include <fcntl.h>

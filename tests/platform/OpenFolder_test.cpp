@@ -1,4 +1,5 @@
 // A folder opened once: what opens, and what listing and deleting relative to it do.
+#include "FileAttrs.h"
 #include "OpenFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// A pinned folder: while the pin lives, what is written, made, opened or pinned in it goes
-// into the folder found when the pin was made, although its path now leads elsewhere.
+// A pinned folder: while the pin lives, what is written, made, opened, pinned, looked at,
+// read, deleted or entered under its path is of the folder found when the pin was made,
+// although its path now leads elsewhere, or a folder above it was renamed.
 #include "PinnedFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 
 #include "CaseNames.h"
 #include "Exceptions.h"
+#include "FileSearch.h"
+#include "FileStream.h"
 #include "FileSystem.h"
 #include "NewFile.h"
 #include "OpenFolder.h"
@@ -90,9 +93,76 @@ const TPinnedCase kPinnedCases[] = {
                 Folder.DeleteFile("mine.txt") && Folder.CreateEmptyFile("probe");
      },
      "probe"},
+    {"TheLooksAndTheSearches",
+     [](const std::string& Album) {
+         return FileExists(Album + "/mine.txt") && FileExists(Album + "/MINE.TXT") &&
+                FindFiles(Album + "/*.txt").size() == 1 && FileGetAttr(Album + "/mine.txt") >= 0 &&
+                FileAge(Album + "/mine.txt") > 0 && DirectoryExists(Album) &&
+                !IsSymbolicLink(Album);
+     },
+     "mine.txt"},
+    {"AReadByPath",
+     [](const std::string& Album) { return TFileStream(Album + "/mine.txt").ReadRest() == "mine"; },
+     "mine.txt"},
+    {"ADeleteByPath",
+     [](const std::string& Album) {
+         WriteFile(Album + "/old.html");
+         return DeleteFile(Album + "/old.html") && !FileExists(Album + "/old.html") &&
+                CreateDir(Album + "/deleted");
+     },
+     "deleted"},
+    {"TheCurrentDirectoryAndItsName",
+     [](const std::string& Album) {
+         if (!SetCurrentDir(Album + "/") || GetCurrentDir() != Album) {
+             return false;
+         }
+         WriteFile("here.txt");
+         WriteFile(ExpandFileName("there.txt"));
+         return TFileStream("mine.txt").ReadRest() == "mine" && FileExists("there.txt");
+     },
+     "here.txt"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Acts, PinnedFolderActs, ::testing::ValuesIn(kPinnedCases), TCaseName());
+
+TEST_F(PinnedFolderTest, AFolderAboveRenamedChangesNothing) {
+    fs::create_directories(Dir / "up");
+    fs::rename(Album, Dir / "up/album");
+    const std::string Held = Dir / "up/album";
+    const TPinnedFolder Pin(Held, TPinnedFolder::TLastStep::Follow);
+    ASSERT_TRUE(Pin.IsOpen());
+    // The folder above goes aside, and another one with an album of its own takes its name.
+    fs::rename(Dir / "up", Dir / "aside");
+    fs::create_directories(Dir / "up/album");
+    WriteFile(Held + "/page.html");
+    EXPECT_TRUE(FileExists(Held + "/mine.txt"));
+    EXPECT_TRUE(DeleteFile(Held + "/mine.txt"));
+    EXPECT_TRUE(fs::exists(Dir / "aside/album/page.html"));
+    EXPECT_FALSE(fs::exists(Dir / "aside/album/mine.txt"));
+    EXPECT_TRUE(fs::is_empty(Dir / "up/album"));
+}
+
+TEST_F(PinnedFolderTest, ALinkTheNameRunsThroughIsFollowedAtTheLookAndThenHeld) {
+    fs::create_directory_symlink(Album, Dir / "chosen");
+    const TPinnedFolder Pin(Dir / "chosen", TPinnedFolder::TLastStep::Follow);
+    ASSERT_TRUE(Pin.IsOpen());
+    // The link now leads elsewhere; the folder it led to at the look stays the one.
+    fs::remove(Dir / "chosen");
+    fs::create_directory_symlink(Dir / "elsewhere", Dir / "chosen");
+    WriteFile(Dir / "chosen/page.html");
+    EXPECT_TRUE(fs::exists(Album + "/page.html"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "elsewhere"), {}), 1);
+    // Its own name and the folder's name both lead to it.
+    ASSERT_TRUE(SetCurrentDir(Dir / "chosen"));
+    EXPECT_EQ(GetCurrentDir(), fs::canonical(Album).string());
+}
+
+TEST_F(PinnedFolderTest, ALinkUnderTheNameOfAFolderThatIsMadeIsToldApart) {
+    SwapForLink();
+    const TPinnedFolder Pin(Album);
+    EXPECT_TRUE(Pin.IsLink());
+    EXPECT_FALSE(TPinnedFolder(Dir / "moved").IsLink());
+}
 
 TEST_F(PinnedFolderTest, EndedPinLeavesThePathToItself) {
     {

@@ -1,11 +1,14 @@
-// A hostile neighbour for tests: a thread that keeps exchanging two entries of the file
-// system (renameat2 with RENAME_EXCHANGE), typically a folder and a link to another one,
-// for as long as the object lives.
+// A hostile neighbour for tests: two entries of the file system exchanged (renameat2 with
+// RENAME_EXCHANGE), typically a folder and a link to another one, once or by a thread that
+// keeps exchanging them for as long as the object lives.
 #pragma once
 
 #include <atomic>
 #include <string>
 #include <thread>
+
+// Exchanges A and B once; False when the system refused.
+bool ExchangeEntries(const std::string& A, const std::string& B);
 
 class TFolderSwapper {
 public:

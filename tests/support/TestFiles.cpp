@@ -135,3 +135,18 @@ int WithFileSizeLimit(std::size_t Limit, const std::function<int()>& Step) {
     }
     return WEXITSTATUS(Status);
 }
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& Folder) {
+    std::map<std::string, std::string> Result;
+    for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
+        const std::string Name = fs::relative(Entry.path(), Folder);
+        if (Entry.is_symlink()) {
+            Result[Name] = "link to " + fs::read_symlink(Entry.path()).string();
+        } else if (Entry.is_directory()) {
+            Result[Name] = "folder";
+        } else {
+            Result[Name] = ReadTestFile(Entry.path());
+        }
+    }
+    return Result;
+}

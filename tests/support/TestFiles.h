@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ bool TestPathExists(const std::string& Path);
 std::string PatternBytes(std::size_t Count);
 // The picture name "p" + Number in three digits or more + ".jpg": p000.jpg, p001.jpg ...
 std::string NumberedPictureName(int Number);
+
+// Everything in and below Folder, by path relative to it: a file's bytes, "folder" for a
+// folder, "link to " + its target for a symbolic link (not followed), so that two snapshots
+// compare a folder tree byte for byte.
+std::map<std::string, std::string> FolderSnapshot(const std::string& Folder);
 
 // A Unix-domain socket bound at Path, so a socket file stands there until the object goes.
 // Fd() is -1 when the socket could not be made or bound.
