@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "BoxWatcher.h"
 #include "DosDateTime.h"
+#include "FileAttrs.h"
 #include "FileSystem.h"
 #include "HangLimit.h"
 #include "HeldKey.h"

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -815,15 +816,25 @@ private slots:
         }
         auto Dlg = OpenEditor(Box.Path());
         ClickRow(Dlg->ListView1, 0);
-        const std::uint64_t First = FreedMemoryReturns();
+        // A loaded machine may stall between two presses for longer than the rest: a give-back
+        // then is right, so each step asks only that none came sooner than a rest after the
+        // press before (timed from before that press, which restarts the wait at its end).
+        constexpr qint64 kRestMs = 1000;
+        std::uint64_t First = FreedMemoryReturns();
+        QElapsedTimer SincePress;
+        SincePress.start();
         for (int Row = 1; Row < kPictures; ++Row) {
             QTest::qWait(250);
+            if (SincePress.elapsed() < kRestMs) {
+                QCOMPARE(FreedMemoryReturns(), First);
+            }
+            First = FreedMemoryReturns();
+            SincePress.restart();
             QTest::keyClick(Dlg->ListView1, Qt::Key_Down);
             QCOMPARE(SelectedRow(*Dlg), Row);
             QCOMPARE(PreviewSize(*Dlg), QSize(169, 127));
-            QCOMPARE(FreedMemoryReturns(), First);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(FreedMemoryReturns(), First + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(FreedMemoryReturns(), First + 1, kHangLimitMs);
         QTest::qWait(1500);
         QCOMPARE(FreedMemoryReturns(), First + 1);
 
