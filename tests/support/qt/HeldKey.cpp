@@ -62,37 +62,40 @@ void SendKey(bool Press, Qt::Key Key, bool AutoRepeat) {
 THeldKey::THeldKey(Qt::Key Key, int HoldMs, TKeyRepeat Repeat)
     : FKey(Key), FHoldMs(HoldMs), FRepeat(Repeat) {}
 
+// Each next event is planned before the current one is sent: a key that opens a box
+// returns only once the box has closed, and the keyboard goes on meanwhile.
 void THeldKey::Start() {
     FHeld.start();
+    QTimer::singleShot(FHoldMs + 1000, this, [] { CloseLeftModals(); });
     QTimer::singleShot(0, this, [this] {
-        SendKey(true, FKey);
         QTimer::singleShot(FRepeat.DelayMs, this, [this] { Repeat(); });
+        SendKey(true, FKey);
     });
 }
 
 void THeldKey::Repeat() {
     if (FHeld.elapsed() >= FHoldMs) {
-        SendKey(false, FKey);
         FDone = true;
-        QTimer::singleShot(1000, this, [] { CloseLeftModals(); });
+        SendKey(false, FKey);
         return;
     }
+    QTimer::singleShot(FRepeat.IntervalMs, this, [this] { Repeat(); });
     // Both halves of a repeat carry the same time: nothing runs between them.
     SendKey(false, FKey, FRepeat.Flagged);
     SendKey(true, FKey, FRepeat.Flagged);
-    QTimer::singleShot(FRepeat.IntervalMs, this, [this] { Repeat(); });
 }
 
 TTwoStrokes::TTwoStrokes(Qt::Key Key, int GapMs) : FKey(Key), FGapMs(GapMs) {}
 
 void TTwoStrokes::Start() {
+    QTimer::singleShot(FGapMs + 1000, this, [] { CloseLeftModals(); });
     QTimer::singleShot(0, this, [this] {
-        SendKey(true, FKey);
-        SendKey(false, FKey);
         QTimer::singleShot(FGapMs, this, [this] {
+            FDone = true;
             SendKey(true, FKey);
             SendKey(false, FKey);
-            FDone = true;
         });
+        SendKey(true, FKey);
+        SendKey(false, FKey);
     });
 }

@@ -41,7 +41,7 @@ private:
 };
 
 // Two strokes of Key, the second GapMs after the first one's release, started at once;
-// Done once both are sent.
+// Done once the second is sent. A second later every modal window still open is closed.
 class TTwoStrokes : public QObject {
 public:
     TTwoStrokes(Qt::Key Key, int GapMs);
