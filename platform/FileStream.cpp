@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -92,7 +93,15 @@ void TFileStream::ReadBuffer(void* Buffer, std::size_t Count) {
 }
 
 std::string TFileStream::ReadRest() {
-    std::string Text;
+    // In one piece as large as what is left of the file, rather than in a string that grows
+    // (and is copied again) as the reads come in; what a writer adds meanwhile comes after.
+    const off_t Here = lseek(FHandle, 0, SEEK_CUR);
+    const std::int64_t Left = Size() - std::max<std::int64_t>(Here, 0);
+    std::string Text(std::size_t(std::max<std::int64_t>(Left, 0)), '\0');
+    Text.resize(Read(Text.data(), Text.size()));
+    if (Text.size() < std::size_t(std::max<std::int64_t>(Left, 0))) {
+        return Text;
+    }
     char Buffer[65536];
     for (;;) {
         const std::size_t N = Read(Buffer, sizeof Buffer);

@@ -85,13 +85,7 @@ bool SameName(std::string_view A, std::string_view B) {
 // The file's text, or nothing when it cannot be read.
 std::optional<std::string> ReadText(const std::string& FileName) {
     try {
-        TFileStream Stream(FileName);
-        // In one piece as large as the file, rather than in a string that grows (and is
-        // copied again) as the reads come in; what a writer adds meanwhile comes after.
-        std::string Text(std::size_t(std::max<std::int64_t>(Stream.Size(), 0)), '\0');
-        Text.resize(Stream.Read(Text.data(), Text.size()));
-        Text += Stream.ReadRest();
-        return Text;
+        return TFileStream(FileName).ReadRest();
     } catch (const Exception&) {
         return std::nullopt;
     }
